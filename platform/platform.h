@@ -1,0 +1,160 @@
+// The game's one interface to the multimedia layer: window, frame presentation, pictures, text, sound and
+// input, as plain functions over integer handles. Nothing in the game includes SDL; only platform/ does.
+//
+// Conventions shared by every operation:
+// - A handle is a positive integer; a failed load or creation returns -1. Handles are never reused, even after
+//   a DeleteAll*, so a stale handle can never reach a newer resource.
+// - Drawing, playing or querying an invalid handle (-1, 0, stale) does nothing and returns -1.
+// - Texts are Shift_JIS (code page 932) byte strings, zero-terminated.
+// - Paths are relative to the working directory; a path component that does not exist with the exact case is
+//   matched case-insensitively, as the game was written for a case-insensitive file system.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------------------------------------------
+// Display, window and lifetime
+
+// Records the picture size, colour depth and refresh rate that InitMedia will use (800 x 600 at 60 Hz).
+void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate);
+// Mode 0: in full screen keep the desktop resolution and scale the picture to fit, aspect kept, centred.
+void SetFullScreenFit(int mode);
+// 1 for a window, 0 for full screen; takes effect at InitMedia.
+void SetWindowedMode(int windowed);
+// Window caption (Shift_JIS); may be called before and after InitMedia.
+void SetWindowTitle(const char* title);
+// The native Yes/No question shown before the window exists. Returns true only for an explicit Yes.
+bool AskYesNo(const char* caption, const char* text);
+// Opens the window (or full screen), the renderer and the audio device. Returns 0 on success, -1 on failure;
+// without an audio device the game runs on silently.
+int InitMedia();
+// Closes everything InitMedia opened; every handle becomes invalid.
+void ShutdownMedia();
+
+// Shows the back buffer and waits for the next display refresh (never faster than 60 Hz). 0 while all is well.
+int PresentFrame();
+// Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
+// minimised, so the game pauses.
+int PumpMessages();
+
+// ---------------------------------------------------------------------------------------------------------------
+// Drawing
+
+// Handle of the back buffer for SetDrawTarget.
+constexpr int kBackBuffer = 0x7FFF0000;
+
+// Directs later draws to the back buffer or to a surface made by CreateDrawSurface.
+int SetDrawTarget(int target);
+// Clears the current draw target to black (transparent black on a surface with alpha).
+int ClearDrawTarget();
+// An off-screen image that can be drawn into and then drawn like any image. Without alpha every pixel is opaque.
+int CreateDrawSurface(int width, int height, bool withAlpha);
+
+// Decodes a PNG into an image handle.
+int LoadImageFile(const char* path);
+// Cuts a PNG into `count` frames of frameWidth x frameHeight, `across` per row and `down` rows, left to right
+// and top to bottom, writing one handle per frame into handles[0..count). Returns 0, or -1 (all handles -1).
+int LoadImageStrip(const char* path, int count, int across, int down, int frameWidth, int frameHeight,
+                   int* handles);
+// Width and height of an image. Returns 0, or -1 (outputs untouched) for an invalid handle.
+int GetImageSize(int image, int* width, int* height);
+
+// Draws a whole image with its top-left corner at (x, y). With `transparent` the image's alpha counts.
+int DrawImage(int x, int y, int image, bool transparent);
+// Draws the sub-rectangle (srcX, srcY, width, height) of an image at (x, y).
+int DrawImageRect(int x, int y, int srcX, int srcY, int width, int height, int image, bool transparent);
+
+enum BlendMode : int { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2 };
+// Blend mode and parameter p (clamped to 0..255) of later draws. The effective opacity of a source pixel is
+// o = (alpha / 255) * (p / 255), the alpha counting only when the draw is transparent:
+//   none:  destination = source where the pixel counts (alpha > 0 when transparent), p has no effect
+//   alpha: destination = source * o + destination * (1 - o)
+//   add:   destination = min(255, destination + source * o)
+int SetBlendMode(int mode, int param);
+// Multiplies the colour of later draws by r/255, g/255, b/255, each clamped to 0..255.
+int SetDrawBrightness(int red, int green, int blue);
+
+// A CPU-readable copy of a PNG, for pixel hit tests. Shares the decoded pixels with LoadImageFile of the same
+// path.
+int LoadPixelImage(const char* path);
+// Colour and alpha of one pixel (0..255 each). Returns 0, or -1 outside the image or for an invalid handle.
+int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int* alpha);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text
+
+constexpr int kFontPlain = -1;
+constexpr int kFontAntialiased = 1;
+// A font of the given Shift_JIS face name ("ＭＳ 明朝" resolves to the installed Mincho face), pixel size,
+// thickness (0..9) and type. Fonts with the same parameters share one handle, so building a screen again never
+// exhausts fonts.
+int CreateFontHandle(const char* face, int size, int thickness, int type);
+// Draws one line of Shift_JIS text with its top-left corner at (x, y).
+int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font, std::uint32_t edgeColor = 0);
+// As DrawFontText, with printf formatting.
+int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+std::uint32_t MakeColor(int red, int green, int blue);
+// Size of the kit's default font, used where a font handle is not given.
+void SetDefaultFontSize(int size);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sound
+
+enum PlayType : int { kPlayBackground = 1, kPlayLoop = 3 };
+// Decodes an OGG Vorbis file fully into a sound that can play up to `buffers` overlapping times.
+int LoadSound(const char* path, int buffers = 3);
+// Plays a sound once in the background or looping; from the start unless fromStart is false.
+int StartSound(int sound, int playType, bool fromStart = true);
+// Stops every playing instance of a sound.
+int HaltSound(int sound);
+// Volume 0..255 on a logarithmic curve: 50 * log10(v / 255) dB, silent at 0 or below, full at 255 and above.
+int SetSoundVolume(int volume, int sound);
+// Loads and plays a file through the single one-shot slot; starting a file stops the one started before.
+int PlaySoundFromFile(const char* path, int playType);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Releasing resources wholesale
+
+void DeleteAllImages();       // images, strips and surfaces (not pixel images)
+void DeleteAllPixelImages();  // pixel images
+void DeleteAllSounds();       // stops and frees every sound, including the one-shot slot
+void DeleteAllFonts();
+
+// ---------------------------------------------------------------------------------------------------------------
+// Input
+
+// Pointer position in pixels of the 800 x 600 picture, also when the picture is scaled in full screen. Not
+// clamped: outside the picture it can be negative or beyond 799 / 599.
+int GetMousePosition(int* x, int* y);
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+constexpr int kMouseMiddle = 4;
+// Buttons held now, as a mask of kMouse*.
+int GetMouseButtons();
+
+// Keys by their DirectInput scan codes, which the game uses throughout.
+constexpr int kKeyEscape = 1;
+constexpr int kKeyLeftAlt = 56;
+constexpr int kKeyF4 = 62;
+constexpr int kKeyRightAlt = 184;
+// Non-zero while the key is held.
+int IsKeyDown(int scanCode);
+constexpr int kInputKeyboard = 1;
+constexpr int kInputPad = 2;
+constexpr int kInputMouse = 4;
+// Non-zero while any key (not Caps Lock, Kana or Kanji), pad button or mouse button selected by the mask is held.
+int IsAnyInputDown(int mask);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Random numbers
+
+// Uniform integer 0..max inclusive from an MT19937 generator: output * (max + 1) / 2^32, rounded down.
+int Random(int max);
+void SeedRandom(std::uint32_t seed);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Files
+
+// True when anything (file or directory) named `path` exists.
+bool PathExists(const char* path);

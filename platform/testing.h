@@ -1,0 +1,55 @@
+// Test seam of the platform layer, used only by tests, tools and benchmarks: headless start-up on SDL's dummy
+// drivers, input injected frame by frame, read-back of the presented picture and the mixer's state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform_testing {
+
+// Selects SDL's dummy video driver and no audio device (the mixer is then driven by MixAudio), and turns frame
+// pacing off. Call before InitMedia.
+void UseHeadless();
+
+// Input for the following frames: pointer position and held buttons (kMouse* mask), replacing the real devices.
+void SetMouse(int x, int y, int buttons);
+void SetKey(int scanCode, bool down);
+void ReleaseAllInput();
+
+// Answer given by AskYesNo while headless (default: No, which means a window).
+void SetYesNoAnswer(bool yes);
+
+// The last presented picture as 0xAARRGGBB pixels, 800 x 600, row by row.
+const std::vector<std::uint32_t>& PresentedPixels();
+std::uint32_t PresentedPixel(int x, int y);
+// Number of PresentFrame calls since InitMedia.
+long PresentedFrames();
+// Writes the last presented picture to a PNG file (tools and screenshots). Returns true on success.
+bool SavePresentedPng(const char* path);
+// Writes any 0xAARRGGBB buffer to a PNG file (fixtures). Returns true on success.
+bool SavePng(const char* path, int width, int height, const std::uint32_t* pixels);
+
+// Window title as last set (Shift_JIS bytes).
+std::string WindowTitle();
+
+// What the mixer is playing now, one entry per playing instance.
+struct PlayingSound {
+    int sound;          // handle (the one-shot slot has its own handle)
+    std::string path;   // the file it was loaded from
+    int volume;         // last SetSoundVolume value (255 when never set)
+    bool looping;
+};
+std::vector<PlayingSound> PlayingSounds();
+bool IsPlaying(const std::string& pathSuffix);
+// Mixes `frames` stereo frames of 16-bit samples at the device rate into `out` (2 * frames values).
+void MixAudio(std::int16_t* out, int frames);
+int MixRate();
+
+// Live resource counts, for leak checks.
+int LiveImages();
+int LivePixelImages();
+int LiveSounds();
+int LiveFonts();
+
+}  // namespace platform_testing

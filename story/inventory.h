@@ -1,0 +1,52 @@
+// The items, which of them are carried and which one is active, the sliding item window in the top-left corner
+// and the pick-up effect (rising icon, sound, burst of sparks).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "story/item.h"
+
+struct Spark {
+    std::int32_t alive = 0;
+    std::int32_t x = 0;   // hundredths of a pixel
+    std::int32_t y = 0;
+    std::int32_t vx = 0;  // hundredths of a pixel per physics step
+    std::int32_t vy = 0;
+    std::int32_t ay = 0;
+    std::int32_t life = 0;
+};
+
+class Inventory {
+public:
+    static constexpr int kSparkCount = 800;
+
+    std::map<std::string, std::unique_ptr<Item>> items;  // byte-wise key order: strip slots and save order
+    Item* activeItem = nullptr;
+    int windowImage = -1;     // "data/image/system/itemWindow.png"
+    std::int32_t slideWidth = 0;
+    std::int32_t open = 0;
+    int highlightImage = -1;  // "data/image/system/activeItem.png"
+    int surface = -1;         // 780 x 52 off-screen surface without alpha
+    int selectSound = -1;     // "data/SE/item.ogg"
+    int pickupSound = -1;     // "data/SE/get.ogg"
+    std::array<Spark, kSparkCount> sparks{};
+    int sparkImage = -1;      // "data/Image/system/particle.png"
+    std::int32_t pickupX = 0;
+    std::int32_t pickupY = 0;
+
+    Inventory();
+
+    void drawWindow();
+    void handleClick();
+    void advancePickup();
+    void drawPickupEffects();
+    void spawnSpark(int x, int y);
+    // Key of the active item, or "null" when none is selected.
+    std::string activeItemName() const;
+
+    Item* find(const std::string& key);
+};

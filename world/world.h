@@ -1,0 +1,46 @@
+// Every scene object under its key, the scene on show, the scene-change fade, the close-up view of the active
+// item, and the remark after a click.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "world/world_object.h"
+
+struct Cursor;
+struct MessageWindow;
+
+class World {
+public:
+    // Ordered by byte-wise key comparison (a prefix sorts first): the order of every walk and of the save file.
+    std::map<std::string, std::unique_ptr<WorldObject>> objects;
+    std::string currentScene = "entrance";
+    std::int32_t fade = 0;               // scene-change darkness, drawn clamped to 0..255
+    int fadeImage = -1;                  // "data/image/system/black.png"
+    const char* pendingScene = nullptr;  // target of the running scene change
+    std::int32_t fadingIn = 0;
+    std::int32_t closeUpOpen = 0;
+    std::int32_t clickTimer = 0;         // double-click timer of the item window's active slot
+    int closeUpFrame = -1;               // "data/image/system/AboutItem.png"
+    std::string closeUpName;             // item whose close-ups the view shows
+
+    // Creates all objects of the content table.
+    World();
+
+    // Hover and click pass, scene change and close-up view; once per frame while the player has control.
+    void update(Cursor& cursor, std::int32_t itemWindowOpen, const std::string& activeItem);
+    void hoverScene(Cursor& cursor, const std::string& activeItem);
+    void hoverCloseUp(Cursor& cursor, const std::string& activeItem);
+    void stepTransition();
+    void updateCloseUp(std::int32_t itemWindowOpen, const std::string& activeItem);
+    // Puts the clicked object's remark (or use message) into the message window, in a frame with a click.
+    void updateMessage(MessageWindow& window, const std::string& activeItem);
+    // The current scene by layers, the scene-change fade, and the close-up view over it.
+    void draw() const;
+
+    // The object under a key, or nullptr.
+    WorldObject* find(const std::string& key);
+    const WorldObject* find(const std::string& key) const;
+};
