@@ -66,10 +66,11 @@ int DrawImageRect(int x, int y, int srcX, int srcY, int width, int height, int i
 
 enum BlendMode : int { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2 };
 // Blend mode and parameter p (clamped to 0..255) of later draws. The effective opacity of a source pixel is
-// o = (alpha / 255) * (p / 255), the alpha counting only when the draw is transparent:
-//   none:  destination = source where the pixel counts (alpha > 0 when transparent), p has no effect
+// o = (alpha / 255) * (p / 255), the alpha counting only when the draw is transparent (else alpha = 255):
+//   none:  destination = source * a + destination * (1 - a) with a = alpha / 255; p has no effect
 //   alpha: destination = source * o + destination * (1 - o)
 //   add:   destination = min(255, destination + source * o)
+// A draw that cannot change the picture (p = 0 in modes alpha and add) is skipped.
 int SetBlendMode(int mode, int param);
 // Multiplies the colour of later draws by r/255, g/255, b/255, each clamped to 0..255.
 int SetDrawBrightness(int red, int green, int blue);
@@ -145,6 +146,9 @@ constexpr int kInputPad = 2;
 constexpr int kInputMouse = 4;
 // Non-zero while any key (not Caps Lock, Kana or Kanji), pad button or mouse button selected by the mask is held.
 int IsAnyInputDown(int mask);
+
+// Gives the processor to other programs for about the given time (used while waiting for input to be released).
+void Idle(int milliseconds);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Random numbers

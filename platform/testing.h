@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ void UseHeadless();
 void SetMouse(int x, int y, int buttons);
 void SetKey(int scanCode, bool down);
 void ReleaseAllInput();
+
+// Called at the start of every PumpMessages and Idle call (with the number of calls so far), so that a test
+// can change the injected input while the game waits inside one frame. An empty function removes the hook.
+void SetPumpHook(std::function<void(long calls)> hook);
 
 // Answer given by AskYesNo while headless (default: No, which means a window).
 void SetYesNoAnswer(bool yes);
