@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct FrameInputRecord {
-    std::int32_t x = 0;        // pointer position in picture pixels, not clamped
+    std::int32_t x = 0;  // pointer position in picture pixels, not clamped
     std::int32_t y = 0;
     std::int32_t clicked = 0;  // 1 only in the first frame of a left-button press
     std::int32_t held = 0;     // 1 from that press until the button is seen up

@@ -1,0 +1,20 @@
+// Start-up, the frame loop and shutdown of the game.
+#pragma once
+
+namespace app {
+
+// Sets the display mode, asks whether to start in full screen, starts the platform and creates the screen
+// root.
+void StartUp();
+// One iteration of the frame loop: messages, clear, quit tests, mouse, the root's update, presentation.
+// Returns false once the loop has to end.
+bool RunFrame();
+// Destroys the current screen, releases every resource, frees the root and shuts the platform down.
+void ShutDown();
+// The whole program: start-up, the loop until the player quits or the window goes, shutdown. Returns 0.
+int Run();
+
+// Either Alt key together with F4.
+bool AltF4Down();
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// The ending: six scripted passages with three pictures that fade in and out between them, the crash, the
+// change of music, a closing thank-you, a fade to black and back to the title.
+#pragma once
+
+#include <cstdint>
+
+#include "sequence/game/child.h"
+#include "stage/cursor.h"
+#include "story/text_box.h"
+
+namespace Sequence::Game {
+
+class Ending : public Child {
+  public:
+    TextBox textBox;
+    std::int32_t step = 0;
+    std::int32_t fade = 0;
+    std::int32_t pictureAlpha = 0;
+    Cursor cursor;
+    int pictures[3] = {-1, -1, -1};  // "data/image/ending1.png" .. "ending3.png"
+    std::int32_t finished = 0;
+    int sadMusic = -1;      // "data/BGM/kanashimi.ogg"
+    int closingMusic = -1;  // "data/BGM/again.ogg"
+
+    Ending();
+    ~Ending() override;
+    void update(Parent& parent) override;
+
+  private:
+    void advance();
+    void draw() const;
+};
+
+}  // namespace Sequence::Game

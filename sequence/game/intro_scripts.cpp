@@ -1,0 +1,26 @@
+#include "sequence/game/scripts.h"
+#include "story/script_text.h"
+
+namespace Sequence::Game {
+
+const char* IntroScript(int number) {
+    static const char* const kWayHome = ComposeScript({
+        {"健一「終わった", "……", "今日もやっと片付いたぞ」"},
+        {"俺は、健一。", "小さなゲーム会社で働いている。"},
+        {"家族のために働く毎日だ。", "妻と幼い娘。", "待つ家へと走って帰る。"},
+        {"健一「美咲、今日は早く帰れるぞ。", "今夜の夕飯はみんなで一緒に食べよう」"},
+    });
+    static const char* const kThePark = ComposeScript({
+        {"いつもの、", "あの交差点を曲がれば、", "すぐに家だ", "…はずだった。"},
+        {"健一「あれ？", "家が、", "どこにもない…」"},
+        {"家のあった", "場所にはさっき通り過ぎた", "公園があった。"},
+        {"その時、", "上のほうから声が聞こえた。"},
+        {"？？？「ねえ、ねえ", "あのね", "ボクをさがしてほしい", "んだ。", "…み、", "つ、", "け、", "て、",
+         "ね！」"},
+        {"健一「この", "声は……", "まさか…」"},
+        {"？？？「ほら", "はやくおいでよ」"},
+    });
+    return number == 1 ? kWayHome : kThePark;
+}
+
+}  // namespace Sequence::Game

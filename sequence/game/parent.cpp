@@ -1,0 +1,45 @@
+#include "sequence/game/parent.h"
+
+#include "platform/platform.h"
+#include "sequence/game/ending.h"
+#include "sequence/game/play.h"
+#include "sequence/game/start.h"
+#include "sequence/parent.h"
+
+namespace Sequence::Game {
+
+std::unique_ptr<Parent> Parent::newGame() {
+    return std::make_unique<Parent>(std::make_unique<Start>());
+}
+
+std::unique_ptr<Parent> Parent::continuedGame() {
+    return std::make_unique<Parent>(std::make_unique<Play>(1));
+}
+
+Parent::Parent(std::unique_ptr<Child> firstPhase) : phase(std::move(firstPhase)) {}
+
+void Parent::update(Sequence::Parent& root) {
+    if (phase) phase->update(*this);
+    // The old phase goes before the next is made: destroying a phase releases resources wholesale.
+    switch (request) {
+        case kToPlay:
+            phase.reset();
+            phase = std::make_unique<Play>(0);
+            break;
+        case kToEnding:
+            phase.reset();
+            phase = std::make_unique<Ending>();
+            break;
+        case kToTitle:
+            phase.reset();
+            root.request = Sequence::Parent::kToTitle;
+            break;
+        default:
+            break;
+    }
+    request = kNone;
+    // Escape is acted on in the next frame, after the phase has had one more update.
+    if (IsKeyDown(kKeyEscape)) request = kToTitle;
+}
+
+}  // namespace Sequence::Game

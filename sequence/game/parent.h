@@ -1,0 +1,31 @@
+// The game screen: owns one phase at a time (intro, play, ending), switches between them when a phase asks,
+// and goes back to the title on Escape from any phase.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sequence/child.h"
+#include "sequence/game/child.h"
+
+namespace Sequence::Game {
+
+class Parent : public Sequence::Child {
+  public:
+    static constexpr std::int32_t kToPlay = 1;
+    static constexpr std::int32_t kToEnding = 2;
+    static constexpr std::int32_t kToTitle = 3;
+    static constexpr std::int32_t kNone = 4;
+
+    std::int32_t request = kNone;
+    std::unique_ptr<Child> phase;
+
+    // A new game starts with the intro; a continued one directly in the play phase, restoring the save file.
+    static std::unique_ptr<Parent> newGame();
+    static std::unique_ptr<Parent> continuedGame();
+
+    explicit Parent(std::unique_ptr<Child> firstPhase);
+    void update(Sequence::Parent& root) override;
+};
+
+}  // namespace Sequence::Game

@@ -1,0 +1,36 @@
+#include "sequence/game/play.h"
+
+#include "platform/platform.h"
+#include "sequence/game/parent.h"
+#include "stage/stage.h"
+
+namespace Sequence::Game {
+
+Play::Play(int continueGame) {
+    music = LoadSound("data/BGM/Timidi95.ogg", 3);
+    SetSoundVolume(0, music);
+    // The music already runs, silent, while the Stage loads.
+    StartSound(music, kPlayLoop, true);
+    stage = std::make_unique<Stage>(continueGame);
+}
+
+Play::~Play() {
+    stage.reset();
+    DeleteAllImages();
+    DeleteAllPixelImages();
+    DeleteAllSounds();
+}
+
+void Play::update(Parent& parent) {
+    if (fade <= 255) fade += 3;
+    stage->update();
+    SetDrawBrightness(fade, fade, fade);
+    SetSoundVolume(fade, music);
+    stage->draw();
+    if (stage->gameCleared) {
+        parent.request = Parent::kToEnding;
+        HaltSound(music);
+    }
+}
+
+}  // namespace Sequence::Game

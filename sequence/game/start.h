@@ -1,0 +1,35 @@
+// The intro of a new game: two scripted passages over black, the second while the park fades in under a
+// pulsing copy of the title background; then everything fades out and the play phase follows.
+#pragma once
+
+#include <cstdint>
+
+#include "sequence/game/child.h"
+#include "stage/cursor.h"
+#include "story/text_box.h"
+
+namespace Sequence::Game {
+
+class Start : public Child {
+  public:
+    TextBox textBox;
+    std::int32_t step = 0;
+    std::int32_t fade = 0;
+    std::int32_t backdropAlpha = 0;
+    std::int32_t frameCount = 0;
+    Cursor cursor;
+    int scenePicture = -1;     // "data/image/Start_back.png"
+    int titleBackground = -1;  // "data/image/title_back.png"
+    std::int32_t finished = 0;
+    int music = -1;  // "data/BGM/start.ogg"
+
+    Start();
+    ~Start() override;
+    void update(Parent& parent) override;
+
+  private:
+    void advance();
+    void draw() const;
+};
+
+}  // namespace Sequence::Game

@@ -1,0 +1,138 @@
+#include "sequence/title.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/frame_input.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+#include "sequence/parent.h"
+#include "sequence/pulse.h"
+
+namespace Sequence {
+namespace {
+
+// The game's name, one full-width character per string, drawn one after another.
+constexpr const char* kNameCharacters[] = {"ミ", "レ", "ル", "ン", "デ"};
+
+struct MenuArea {
+    int left, top, right, bottom;  // exclusive bounds
+    bool contains(int x, int y) const { return left < x && x < right && top < y && y < bottom; }
+};
+constexpr MenuArea kStartArea{300, 300, 500, 350};
+constexpr MenuArea kContinueArea{275, 400, 525, 450};
+constexpr MenuArea kQuitArea{325, 500, 475, 550};
+constexpr MenuArea kHowtoArea{600, 50, 800, 80};
+
+int Clamp255(int v) {
+    return std::clamp(v, 0, 255);
+}
+
+}  // namespace
+
+Title::Title() {
+    const char* face = Sjis("ＭＳ 明朝");
+    titleFont = CreateFontHandle(face, 100, 3, kFontAntialiased);
+    menuFont = CreateFontHandle(face, 50, 3, kFontAntialiased);
+    smallFont = CreateFontHandle(face, 30, 3, kFontAntialiased);
+    background = LoadImageFile("data/image/title_back.png");
+    for (int i = 0; i < kHowtoPages; ++i) {
+        char path[256];
+        std::snprintf(path, sizeof path, "data/image/howto%d.png", i);
+        howtoImages[i] = LoadImageFile(path);
+    }
+    music = LoadSound("data/BGM/mirelunde.ogg", 3);
+    okSound = LoadSound("data/SE/ok.ogg", 3);
+    saveExists = PathExists("save.dat") ? 1 : 0;
+}
+
+Title::~Title() {
+    // The title's images stay until the next game phase releases images wholesale.
+    DeleteAllSounds();
+}
+
+void Title::update(Parent& parent) {
+    if (musicStarted == 0) {
+        musicStarted = 1;
+        StartSound(music, kPlayLoop, true);
+    }
+    step();
+    draw();
+    if (fade > 0 || leaving == 0) return;
+    if (continueChosen) {
+        parent.request = Parent::kContinueGame;
+    } else if (quitChosen) {
+        quitRequested = 1;
+    } else {
+        parent.request = Parent::kNewGame;
+    }
+}
+
+void Title::step() {
+    frameCount = (frameCount + 1) % 0x7FFFFFFF;
+    if (leaving == 1 && fade >= 0) {
+        fade -= 3;
+    } else if (leaving == 0 && fade <= 255) {
+        fade += 1;
+    }
+
+    const bool clicked = FrameInput.clicked == 1;
+    if (howtoPage >= 0) {
+        cursor.current = 7;
+        if (clicked && ++howtoPage > kHowtoPages - 1) howtoPage = -1;
+        return;
+    }
+
+    const int x = FrameInput.x;
+    const int y = FrameInput.y;
+    const bool menuLive = frameCount > kMenuDelay;
+    auto choose = [&](std::int32_t continueEntry, std::int32_t quitEntry) {
+        cursor.current = 1;
+        if (!clicked || leaving == 1) return;
+        StartSound(okSound, kPlayBackground, true);
+        leaving = 1;
+        continueChosen = continueEntry;
+        quitChosen = quitEntry;
+    };
+    if (menuLive && kStartArea.contains(x, y)) {
+        choose(0, 0);
+    } else if (menuLive && saveExists == 1 && kContinueArea.contains(x, y)) {
+        choose(1, 0);
+    } else if (menuLive && kQuitArea.contains(x, y)) {
+        choose(0, 1);
+    } else if (menuLive && kHowtoArea.contains(x, y)) {
+        cursor.current = 1;
+        if (clicked) howtoPage = 0;
+    } else {
+        cursor.current = 0;
+    }
+}
+
+void Title::draw() const {
+    SetDrawBrightness(fade, fade, fade);
+    SetSoundVolume(fade, music);
+
+    SetBlendMode(kBlendAdd, PulseStrength(frameCount));
+    DrawImage(0, 0, background, true);
+    SetBlendMode(kBlendNone, 0);
+
+    for (int k = 0; k < 5; ++k) {
+        DrawFontText(140 + 100 * k, 130, Sjis(kNameCharacters[k]),
+                     MakeColor(Clamp255(frameCount - 80 * k), 0, 0), titleFont, 0);
+    }
+
+    const int v = Clamp255(frameCount - kMenuDelay);
+    const std::uint32_t entryColour = MakeColor(v, v, v);
+    DrawFontText(300, 300, Sjis("はじめる"), entryColour, menuFont, 0);
+    if (saveExists == 1) DrawFontText(275, 400, Sjis("つづきから"), entryColour, menuFont, 0);
+    DrawFontText(325, 500, Sjis("おわる"), entryColour, menuFont, 0);
+    DrawFontText(600, 50, Sjis("あそびかた"), entryColour, smallFont, 0);
+
+    if (howtoPage >= 0) {
+        DrawImage(0, 0, howtoImages[howtoPage], true);
+        DrawFontTextFormatted(0, 0, MakeColor(255, 255, 255), smallFont, "%d / 5", howtoPage + 1);
+    }
+    cursor.draw();
+}
+
+}  // namespace Sequence

@@ -1,0 +1,44 @@
+// The title screen: fades in over a pulsing background, spells the name in red, then offers a new game,
+// continuing from the save file, quitting and five how-to pages.
+#pragma once
+
+#include <cstdint>
+
+#include "sequence/child.h"
+#include "stage/cursor.h"
+
+namespace Sequence {
+
+class Title : public Child {
+  public:
+    static constexpr int kHowtoPages = 5;
+    // Entries react, and become visible, only after this many frames.
+    static constexpr std::int32_t kMenuDelay = 160;
+
+    std::int32_t frameCount = 0;
+    std::int32_t fade = 0;
+    int titleFont = -1;
+    int menuFont = -1;
+    int smallFont = -1;
+    int background = -1;
+    int music = -1;
+    int okSound = -1;
+    std::int32_t musicStarted = 0;
+    std::int32_t leaving = 0;
+    std::int32_t saveExists = 0;
+    std::int32_t continueChosen = 0;
+    std::int32_t quitChosen = 0;
+    std::int32_t howtoPage = -1;
+    int howtoImages[kHowtoPages] = {-1, -1, -1, -1, -1};
+    Cursor cursor;
+
+    Title();
+    ~Title() override;
+    void update(Parent& parent) override;
+
+  private:
+    void step();
+    void draw() const;
+};
+
+}  // namespace Sequence

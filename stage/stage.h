@@ -1,0 +1,38 @@
+// Everything the player plays with: the world, the inventory, the story's director, the cursor, the remark
+// window and the save icon, updated and drawn in a fixed order each frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "stage/cursor.h"
+#include "stage/message_window.h"
+#include "story/director.h"
+#include "story/inventory.h"
+#include "world/world.h"
+
+class Stage {
+  public:
+    std::unique_ptr<World> world;
+    std::unique_ptr<Cursor> cursor;
+    std::unique_ptr<Inventory> inventory;
+    std::unique_ptr<Director> director;
+    std::unique_ptr<MessageWindow> messageWindow;
+    std::int32_t playerControl = 1;  // 0 while a story event runs
+    std::int32_t gameCleared = 0;
+    int saveIcon = -1;       // "data/image/system/save.png"
+    int saveIconHover = -1;  // "data/image/system/save2.png"
+
+    // continueGame 1 restores the save file into the new world and inventory.
+    explicit Stage(int continueGame);
+    ~Stage();
+
+    void update();
+    void draw() const;
+
+    // The pointer is over the save icon (all four bounds strict).
+    static bool overSaveIcon(int x, int y);
+
+  private:
+    void saveCheck();
+};
