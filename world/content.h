@@ -1,0 +1,38 @@
+// The game's level data: every object of the ten scenes and of the items' close-up views, one row per object.
+// The World builds its objects from these rows; the story refers to them by key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class ObjectKind { kPicture, kHotspot, kExit, kCloseUp };
+
+struct ContentRow {
+    const char* key;
+    ObjectKind kind;
+    const char* scene;  // scene name; for close-ups the key of the item whose view shows it
+    int layer;          // pictures and hotspots; exits are always 3, close-ups 0
+    int x;              // top-left corner (close-ups are centred instead)
+    int y;
+    int width;  // hotspots and exits only; pictures take their file's size
+    int height;
+    const char* picture;  // file name under data/image/object/ (pictures and close-ups), else nullptr
+    int active;           // initial state values
+    int shown;
+    const char* remark;        // UTF-8, or nullptr for none
+    const char* acceptedItem;  // item key, "" when no item fits
+    const char* useMessage;    // UTF-8; "" where no item fits
+    const char* targetScene;   // exits only
+    int cursorShape;           // exits only; every other object shows cursor frame 1
+};
+
+// Folder of every scene and close-up picture.
+inline constexpr char kObjectPictureFolder[] = "data/image/object/";
+
+// The ten scene names.
+const std::vector<const char*>& SceneNames();
+// All 136 rows: the hand-written rows, the forty digit pictures of the lock and the sixteen signboard lights.
+const std::vector<ContentRow>& WorldContent();
+// "data/image/object/" + file, kept for the program's whole life (the same file always gives the same
+// pointer).
+const char* ObjectPicturePath(const char* file);

@@ -1,0 +1,186 @@
+#include "world/world.h"
+
+#include "app/frame_input.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+#include "stage/cursor.h"
+#include "stage/message_window.h"
+#include "world/content.h"
+
+namespace {
+
+// The remarks are written in UTF-8 in the content table; the objects hold them as Shift_JIS constants.
+const char* Text(const char* utf8) {
+    return utf8 == nullptr ? nullptr : Sjis(utf8);
+}
+
+WorldObject MakeObject(const ContentRow& row) {
+    switch (row.kind) {
+        case ObjectKind::kPicture:
+            return WorldObject::picture(row.scene, row.x, row.y, row.layer, row.active, row.shown,
+                                        Text(row.remark), ObjectPicturePath(row.picture), row.acceptedItem,
+                                        Text(row.useMessage));
+        case ObjectKind::kHotspot:
+            return WorldObject::hotspot(row.scene, row.x, row.y, row.layer, row.active, Text(row.remark),
+                                        row.width, row.height, row.acceptedItem, Text(row.useMessage));
+        case ObjectKind::kExit:
+            return WorldObject::exit(row.scene, row.x, row.y, row.active, row.width, row.height,
+                                     row.targetScene, row.cursorShape);
+        case ObjectKind::kCloseUp:
+            break;
+    }
+    return WorldObject::closeUp(row.scene, row.shown, Text(row.remark), ObjectPicturePath(row.picture),
+                                row.acceptedItem, Text(row.useMessage));
+}
+
+// The item window's active slot, where a double click opens the close-up view.
+bool InActiveSlot(int mx, int my) {
+    return 10 < mx && mx < 62 && 10 < my && my < 62;
+}
+
+bool IsCloseUpOf(const WorldObject& object, const std::string& name) {
+    return object.scene[0] == '\0' && object.closeUpName == name;
+}
+
+}  // namespace
+
+World::World() {
+    fadeImage = LoadImageFile("data/image/system/black.png");
+    closeUpFrame = LoadImageFile("data/image/system/AboutItem.png");
+    for (const ContentRow& row : WorldContent()) {
+        objects.emplace(row.key, std::make_unique<WorldObject>(MakeObject(row)));
+    }
+}
+
+WorldObject* World::find(const std::string& key) {
+    auto it = objects.find(key);
+    return it == objects.end() ? nullptr : it->second.get();
+}
+
+const WorldObject* World::find(const std::string& key) const {
+    auto it = objects.find(key);
+    return it == objects.end() ? nullptr : it->second.get();
+}
+
+void World::update(Cursor& cursor, std::int32_t itemWindowOpen, const std::string& activeItem) {
+    if (closeUpOpen == 1) {
+        hoverCloseUp(cursor, activeItem);
+    } else {
+        hoverScene(cursor, activeItem);
+    }
+    stepTransition();
+    updateCloseUp(itemWindowOpen, activeItem);
+}
+
+void World::hoverScene(Cursor& cursor, const std::string& activeItem) {
+    cursor.current = 0;
+    for (auto& [key, object] : objects) object->clicked = 0;
+    // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
+    // marks every object under it.
+    for (int layer = 0; layer <= 3; ++layer) {
+        for (auto& [key, object] : objects) {
+            if (object->layer != layer || object->active != 1 || currentScene != object->scene) continue;
+            const bool under = object->shown == 1 ? object->isHit() : object->isInRect();
+            if (!under) continue;
+            cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
+            if (FrameInput.clicked == 1) object->clicked = 1;
+        }
+    }
+}
+
+void World::hoverCloseUp(Cursor& cursor, const std::string& activeItem) {
+    cursor.current = 0;
+    for (auto& [key, object] : objects) object->clicked = 0;
+    for (auto& [key, object] : objects) {
+        if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit()) continue;
+        cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
+        if (FrameInput.clicked == 1) object->clicked = 1;
+    }
+}
+
+void World::stepTransition() {
+    // An exit click starts a change only while none runs: the first exit in key order wins.
+    for (auto& [key, object] : objects) {
+        if (object->targetScene != nullptr && object->clicked == 1 && fade <= 0) {
+            pendingScene = object->targetScene;
+            fade = 1;
+        }
+    }
+    const std::int32_t f = fade;
+    if (f >= 1 && f <= 254 && fadingIn == 0) {
+        fade = f + 8;
+    } else if (f >= 255 && fadingIn == 0) {
+        // The switch happens under full black; without a target (only reachable by setting the fade from
+        // outside) the scene stays and the fade simply clears again.
+        if (pendingScene != nullptr) currentScene = pendingScene;
+        fadingIn = 1;
+    } else if (f < 0) {
+        fadingIn = 0;
+    } else if (fadingIn == 1) {
+        fade = f - 8;
+    }
+}
+
+void World::updateCloseUp(std::int32_t itemWindowOpen, const std::string& activeItem) {
+    const int mx = FrameInput.x;
+    const int my = FrameInput.y;
+    const bool click = FrameInput.clicked == 1;
+    if (closeUpOpen == 1 && click && itemWindowOpen == 0 && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
+        closeUpOpen = 0;
+    }
+    if (closeUpOpen == 0 && click && InActiveSlot(mx, my)) {
+        if (clickTimer != 0) {
+            closeUpOpen = 1;
+            closeUpName = activeItem;
+        }
+        ++clickTimer;
+    }
+    if (closeUpOpen == 1 && click && InActiveSlot(mx, my)) closeUpName = activeItem;
+    if (clickTimer != 0) {
+        ++clickTimer;
+        if (clickTimer == 30) clickTimer = 0;
+    }
+}
+
+void World::updateMessage(MessageWindow& window, const std::string& activeItem) {
+    if (FrameInput.clicked != 1) return;
+    window.visible = 0;
+    window.text = nullptr;
+    for (int layer = 0; layer <= 3; ++layer) {
+        for (const auto& [key, object] : objects) {
+            if (object->layer != layer || object->clicked != 1) continue;
+            if (object->acceptedItem == activeItem) {
+                if (object->useMessage != nullptr) {
+                    window.text = object->useMessage;
+                    window.visible = 1;
+                }
+            } else if (object->message != nullptr) {
+                window.text = object->message;
+                window.visible = 1;
+            }
+        }
+    }
+}
+
+void World::draw() const {
+    for (int layer = 0; layer <= 3; ++layer) {
+        for (const auto& [key, object] : objects) {
+            if (object->layer != layer || object->shown != 1 || currentScene != object->scene) continue;
+            DrawImage(object->x, object->y, object->image, true);
+        }
+    }
+    // Always drawn: at 0 or below the blend makes it invisible, at 255 and above it is full black.
+    SetBlendMode(kBlendAlpha, fade);
+    DrawImage(0, 0, fadeImage, true);
+    SetBlendMode(kBlendNone, 0);
+    if (closeUpOpen == 1) {
+        SetBlendMode(kBlendAlpha, 122);
+        DrawImage(0, 0, fadeImage, true);
+        SetBlendMode(kBlendNone, 0);
+        DrawImage(100, 100, closeUpFrame, true);
+        for (const auto& [key, object] : objects) {
+            if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1) continue;
+            DrawImage(object->x, object->y, object->image, true);
+        }
+    }
+}
