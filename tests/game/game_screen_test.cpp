@@ -1,0 +1,164 @@
+// The game screen: its phases, the play phase's fade and music, Escape from any phase, the move to the
+// ending, and that any number of games leaves no resources behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/testing.h"
+#include "sequence/game/ending.h"
+#include "sequence/game/parent.h"
+#include "sequence/game/play.h"
+#include "sequence/game/start.h"
+#include "sequence/parent.h"
+#include "sequence/title.h"
+#include "stage/stage.h"
+#include "support/headless.h"
+
+namespace {
+
+using test_support::Headless;
+using test_support::SetFrameMouse;
+using test_support::TempDir;
+using test_support::WorkingDirectory;
+namespace game = Sequence::Game;
+
+class GameScreen : public Headless {
+  protected:
+    TempDir dir;
+    std::unique_ptr<WorkingDirectory> cwd;
+
+    void SetUp() override {
+        Headless::SetUp();
+        cwd = std::make_unique<WorkingDirectory>(dir.path());
+    }
+    void TearDown() override {
+        cwd.reset();
+        Headless::TearDown();
+    }
+};
+
+int MusicVolume(const char* suffix) {
+    for (const auto& s : platform_testing::PlayingSounds()) {
+        if (s.path.ends_with(suffix)) return s.volume;
+    }
+    return -1;
+}
+
+TEST_F(GameScreen, PlayFadesInOverEightySixFramesAndStaysAt258) {
+    game::Parent screen(std::make_unique<game::Play>(0));
+    Sequence::Parent root;
+    auto* play = static_cast<game::Play*>(screen.phase.get());
+    SetFrameMouse(400, 300, false);
+    screen.update(root);
+    EXPECT_EQ(play->fade, 3);
+    for (int frame = 2; frame <= 85; ++frame) screen.update(root);
+    EXPECT_EQ(play->fade, 255);
+    screen.update(root);
+    screen.update(root);
+    EXPECT_EQ(play->fade, 258);
+}
+
+// Escape seen in frame N: the phase gets one more update in N+1, after which the title replaces the game; the
+// title is first drawn in N+2.
+template <typename Phase>
+void ExpectEscapeOneFrameLater(std::unique_ptr<game::Child> first) {
+    Sequence::Parent root;
+    root.child = std::make_unique<game::Parent>(std::move(first));
+    auto* gameScreen = static_cast<game::Parent*>(root.child.get());
+    for (int i = 0; i < 3; ++i) root.update();
+    ASSERT_NE(dynamic_cast<Phase*>(gameScreen->phase.get()), nullptr);
+    platform_testing::SetKey(kKeyEscape, true);
+    root.update();  // frame N
+    platform_testing::SetKey(kKeyEscape, false);
+    ASSERT_EQ(root.child.get(), gameScreen);
+    ASSERT_EQ(gameScreen->request, game::Parent::kToTitle);
+    ASSERT_NE(dynamic_cast<Phase*>(gameScreen->phase.get()), nullptr);
+    root.update();  // frame N+1
+    auto* title = dynamic_cast<Sequence::Title*>(root.child.get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->frameCount, 0);
+    root.update();  // frame N+2
+    EXPECT_EQ(title->frameCount, 1);
+}
+
+TEST_F(GameScreen, EscapeFromEveryPhaseIsActedOnOneFrameLater) {
+    ExpectEscapeOneFrameLater<game::Start>(std::make_unique<game::Start>());
+    ExpectEscapeOneFrameLater<game::Play>(std::make_unique<game::Play>(0));
+    ExpectEscapeOneFrameLater<game::Ending>(std::make_unique<game::Ending>());
+}
+
+// A phase that counts its updates, to see the extra update after Escape.
+class Counting : public game::Child {
+  public:
+    explicit Counting(int* updates) : updates_(updates) {}
+    void update(game::Parent&) override { ++*updates_; }
+
+  private:
+    int* updates_;
+};
+
+TEST_F(GameScreen, ThePhaseIsUpdatedExactlyOnceAfterEscape) {
+    int updates = 0;
+    Sequence::Parent root;
+    root.child = std::make_unique<game::Parent>(std::make_unique<Counting>(&updates));
+    root.update();
+    platform_testing::SetKey(kKeyEscape, true);
+    root.update();
+    platform_testing::SetKey(kKeyEscape, false);
+    EXPECT_EQ(updates, 2);
+    root.update();
+    EXPECT_EQ(updates, 3);
+    EXPECT_NE(dynamic_cast<Sequence::Title*>(root.child.get()), nullptr);
+}
+
+TEST_F(GameScreen, ClearingTheGameStopsTheMusicAndTheEndingFollowsNextFrame) {
+    Sequence::Parent root;
+    game::Parent screen(std::make_unique<game::Play>(0));
+    for (int i = 0; i < 5; ++i) screen.update(root);
+    auto* play = static_cast<game::Play*>(screen.phase.get());
+    play->stage->gameCleared = 1;
+    screen.update(root);
+    auto* ending = dynamic_cast<game::Ending*>(screen.phase.get());
+    ASSERT_NE(ending, nullptr);
+    EXPECT_EQ(ending->fade, 0) << "the ending is first updated in the next frame";
+    EXPECT_FALSE(platform_testing::IsPlaying("Timidi95.ogg"));
+    screen.update(root);
+    EXPECT_EQ(ending->fade, 3);
+}
+
+TEST_F(GameScreen, TheIntroLeadsToANewPlayPhase) {
+    Sequence::Parent root;
+    game::Parent screen(std::make_unique<game::Start>());
+    auto* start = static_cast<game::Start*>(screen.phase.get());
+    start->finished = 1;
+    screen.update(root);
+    auto* play = dynamic_cast<game::Play*>(screen.phase.get());
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->stage->world->currentScene, "entrance");
+}
+
+TEST_F(GameScreen, ManyGamesAndReturnsToTheTitleKeepResourcesFlat) {
+    Sequence::Parent root;
+    auto counts = [] {
+        return std::array<int, 4>{platform_testing::LiveImages(), platform_testing::LivePixelImages(),
+                                  platform_testing::LiveSounds(), platform_testing::LiveFonts()};
+    };
+    std::array<int, 4> first{};
+    for (int trip = 0; trip < 50; ++trip) {
+        root.update();  // a title frame
+        root.request = trip % 2 == 0 ? Sequence::Parent::kNewGame : Sequence::Parent::kContinueGame;
+        root.update();  // the title's last frame; the game screen replaces it
+        ASSERT_NE(dynamic_cast<game::Parent*>(root.child.get()), nullptr);
+        for (int i = 0; i < 3; ++i) root.update();
+        platform_testing::SetKey(kKeyEscape, true);
+        root.update();
+        platform_testing::SetKey(kKeyEscape, false);
+        root.update();
+        ASSERT_NE(dynamic_cast<Sequence::Title*>(root.child.get()), nullptr);
+        root.update();
+        if (trip == 1) first = counts();
+        if (trip > 1) ASSERT_EQ(counts(), first) << "trip " << trip;
+    }
+}
+
+}  // namespace

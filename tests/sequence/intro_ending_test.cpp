@@ -1,0 +1,121 @@
+// The intro and the ending: their timelines, driven frame by frame with the player clicking through the
+// texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/testing.h"
+#include "sequence/game/ending.h"
+#include "sequence/game/parent.h"
+#include "sequence/game/start.h"
+#include "support/headless.h"
+
+namespace {
+
+using test_support::Headless;
+namespace game = Sequence::Game;
+
+// Plays one frame of a phase as the player would: the button goes down while the text waits for a click and
+// is released otherwise, so every pause is answered three frames after it appears at the latest.
+template <typename Phase>
+std::int32_t PlayFrame(Phase& phase, game::Parent& parent) {
+    platform_testing::SetMouse(400, 300, phase.textBox.waiting ? kMouseLeft : 0);
+    parent.request = game::Parent::kNone;
+    phase.update(parent);
+    return parent.request;
+}
+
+class Phases : public Headless {
+  protected:
+    void SetUp() override {
+        Headless::SetUp();
+        // A guard against a wait that would never end: release everything after many pumps in one wait.
+        platform_testing::SetPumpHook([](long calls) {
+            if (calls % 100000 == 0) platform_testing::ReleaseAllInput();
+        });
+    }
+    void TearDown() override {
+        platform_testing::SetPumpHook({});
+        Headless::TearDown();
+    }
+    game::Parent parent{nullptr};
+};
+
+TEST_F(Phases, IntroFadesInThenTypesTheFirstScriptFromFrame87) {
+    game::Start intro;
+    for (int frame = 1; frame <= 84; ++frame) {
+        PlayFrame(intro, parent);
+        ASSERT_EQ(intro.step, 0) << frame;
+    }
+    EXPECT_EQ(intro.fade, 252);
+    PlayFrame(intro, parent);  // frame 85: the script starts
+    EXPECT_EQ(intro.step, 1);
+    EXPECT_EQ(intro.fade, 255);
+    PlayFrame(intro, parent);  // 86
+    EXPECT_EQ(intro.textBox.page[0][0], 0);
+    PlayFrame(intro, parent);  // 87: the first character
+    EXPECT_NE(intro.textBox.page[0][0], 0);
+}
+
+TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
+    game::Start intro;
+    int frames = 0;
+    while (intro.step < 4 && frames < 20000) {
+        PlayFrame(intro, parent);
+        ++frames;
+    }
+    ASSERT_EQ(intro.step, 4);
+    EXPECT_GT(intro.backdropAlpha, 0);
+    int fadeFrames = 0;
+    std::int32_t request = game::Parent::kNone;
+    while (request == game::Parent::kNone && fadeFrames < 200) {
+        request = PlayFrame(intro, parent);
+        ++fadeFrames;
+    }
+    EXPECT_EQ(request, game::Parent::kToPlay);
+    EXPECT_EQ(fadeFrames, 85);
+    EXPECT_LE(intro.fade, 0);
+    // The scripts leave the box empty behind them.
+    for (const auto& row : intro.textBox.page) EXPECT_EQ(row[0], 0);
+}
+
+TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
+    game::Ending ending;
+    std::vector<std::int32_t> stepsSeen;
+    std::int32_t request = game::Parent::kNone;
+    int frames = 0;
+    int alphaWhenScriptBEnded = -100;
+    int alphaWhenPicture2Started = -100;
+    while (request == game::Parent::kNone && frames < 40000) {
+        const std::int32_t stepBefore = ending.step;
+        request = PlayFrame(ending, parent);
+        if (stepBefore == 3 && ending.step == 4) alphaWhenScriptBEnded = ending.pictureAlpha;
+        if (stepBefore == 6 && ending.step == 7) alphaWhenPicture2Started = ending.pictureAlpha;
+        if (stepsSeen.empty() || stepsSeen.back() != ending.step) stepsSeen.push_back(ending.step);
+        ++frames;
+    }
+    EXPECT_EQ(request, game::Parent::kToTitle);
+    const std::vector<std::int32_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(stepsSeen, expected);
+    EXPECT_EQ(ending.finished, 1);
+    EXPECT_LE(ending.fade, 0);
+    // Picture 2 fades in from the opacity picture 1 was left at.
+    EXPECT_EQ(alphaWhenPicture2Started, alphaWhenScriptBEnded);
+}
+
+TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {
+    if (!std::filesystem::exists("data/BGM/kanashimi.ogg")) GTEST_SKIP() << "sounds not built";
+    game::Ending ending;
+    PlayFrame(ending, parent);
+    EXPECT_TRUE(platform_testing::IsPlaying("kanashimi.ogg"));
+    while (ending.step < 5) PlayFrame(ending, parent);
+    EXPECT_TRUE(platform_testing::IsPlaying("car-accident1.ogg"));
+    EXPECT_TRUE(platform_testing::IsPlaying("kanashimi.ogg"));
+    while (ending.step < 9) PlayFrame(ending, parent);
+    EXPECT_FALSE(platform_testing::IsPlaying("kanashimi.ogg"));
+    EXPECT_TRUE(platform_testing::IsPlaying("again.ogg"));
+    while (ending.finished == 0) PlayFrame(ending, parent);
+    EXPECT_FALSE(platform_testing::IsPlaying("again.ogg"));
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The title screen's timeline: fade-in, the name, the menu and its hit areas, the how-to pages, leaving.
+#include "sequence/title.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/frame_input.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "sequence/parent.h"
+#include "support/headless.h"
+
+namespace {
+
+using test_support::Headless;
+using test_support::SetFrameMouse;
+using test_support::TempDir;
+using test_support::WorkingDirectory;
+
+constexpr int kStartX = 400, kStartY = 325;
+constexpr int kContinueX = 400, kContinueY = 425;
+constexpr int kQuitX = 400, kQuitY = 525;
+constexpr int kHowtoX = 700, kHowtoY = 65;
+
+// Runs the title in an empty working directory (no pictures, no save file unless a test makes one).
+class TitleScreen : public Headless {
+  protected:
+    TempDir dir;
+    std::unique_ptr<WorkingDirectory> cwd;
+    std::unique_ptr<Sequence::Parent> root;
+
+    void SetUp() override {
+        Headless::SetUp();
+        cwd = std::make_unique<WorkingDirectory>(dir.path());
+    }
+    void TearDown() override {
+        root.reset();
+        cwd.reset();
+        Headless::TearDown();
+    }
+    Sequence::Title& title() { return *static_cast<Sequence::Title*>(root->child.get()); }
+    void build() { root = std::make_unique<Sequence::Parent>(); }
+
+    // One frame of the title with the pointer at (x, y) and the left button up or down; returns the request
+    // the title wrote (the title is driven directly, so the root does not act on it).
+    std::int32_t frame(int x, int y, bool down = false) {
+        SetFrameMouse(x, y, down);
+        root->request = Sequence::Parent::kNone;
+        title().update(*root);
+        return root->request;
+    }
+    void frames(int n, int x = 0, int y = 0) {
+        for (int i = 0; i < n; ++i) frame(x, y);
+    }
+    void click(int x, int y) { frame(x, y, true); }
+};
+
+TEST_F(TitleScreen, EntriesAreInertUpToFrame160AndReactFrom161) {
+    build();
+    frames(159, kStartX, kStartY);
+    frame(kStartX, kStartY, true);  // frame 160
+    EXPECT_EQ(title().frameCount, 160);
+    EXPECT_EQ(title().cursor.current, 0);
+    EXPECT_EQ(title().leaving, 0);
+    frame(kStartX, kStartY, false);  // frame 161
+    EXPECT_EQ(title().cursor.current, 1);
+    frame(kHowtoX, kHowtoY);
+    EXPECT_EQ(title().cursor.current, 1);
+    frame(10, 10);
+    EXPECT_EQ(title().cursor.current, 0);
+}
+
+TEST_F(TitleScreen, LeavingFromFrame161TakesFiftyFourFrames) {
+    build();
+    frames(160);
+    click(kStartX, kStartY);  // frame 161, fade 161
+    ASSERT_EQ(title().leaving, 1);
+    ASSERT_EQ(title().fade, 161);
+    for (int i = 1; i < 54; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::kNewGame);
+    EXPECT_EQ(title().fade, -1);
+}
+
+TEST_F(TitleScreen, LeavingAfterTheFadeInTakesEightySixFramesAndEndsAtMinusTwo) {
+    build();
+    frames(299);
+    EXPECT_EQ(title().fade, 256);  // stops at 256
+    click(kStartX, kStartY);
+    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::kNewGame);
+    EXPECT_EQ(title().fade, -2);
+}
+
+TEST_F(TitleScreen, QuitRaisesTheFlagAndWritesNoRequest) {
+    build();
+    frames(300);
+    click(kQuitX, kQuitY);
+    std::int32_t request = Sequence::Parent::kNone;
+    for (int i = 0; i < 86; ++i) request = frame(0, 0);
+    EXPECT_EQ(request, Sequence::Parent::kNone);
+    EXPECT_EQ(quitRequested, 1);
+}
+
+TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        bool offered;
+    };
+    const Case cases[] = {
+        {"none", [](const std::filesystem::path&) {}, false},
+        {"file", [](const std::filesystem::path& d) { std::ofstream(d / "save.dat") << "x"; }, true},
+        {"directory",
+         [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "save.dat"); }, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path() / "save.dat");
+        c.make(dir.path());
+        build();
+        EXPECT_EQ(title().saveExists, c.offered ? 1 : 0) << c.name;
+        frames(200);
+        frame(kContinueX, kContinueY);
+        EXPECT_EQ(title().cursor.current, c.offered ? 1 : 0) << c.name;
+        click(kContinueX, kContinueY);
+        EXPECT_EQ(title().leaving, c.offered ? 1 : 0) << c.name;
+        if (c.offered) {
+            std::int32_t request = Sequence::Parent::kNone;
+            for (int i = 0; i < 80 && request == Sequence::Parent::kNone; ++i) request = frame(0, 0);
+            EXPECT_EQ(request, Sequence::Parent::kContinueGame) << c.name;
+        }
+    }
+}
+
+TEST_F(TitleScreen, HowtoPagesOpenOnPageOneAndCloseAfterTheFifth) {
+    build();
+    frames(200);
+    click(kHowtoX, kHowtoY);
+    EXPECT_EQ(title().howtoPage, 0);
+    for (int page = 1; page <= 4; ++page) {
+        frame(400, 300);
+        EXPECT_EQ(title().cursor.current, 7);
+        click(400, 300);
+        EXPECT_EQ(title().howtoPage, page);
+    }
+    frame(kStartX, kStartY);
+    click(kStartX, kStartY);  // the fifth click closes the overlay and starts nothing
+    EXPECT_EQ(title().howtoPage, -1);
+    EXPECT_EQ(title().leaving, 0);
+}
+
+TEST_F(TitleScreen, WhileLeavingOnlyTheHowtoEntryStillReacts) {
+    build();
+    frames(300);
+    click(kStartX, kStartY);
+    frame(0, 0);
+    click(kContinueX, kContinueY);
+    click(kQuitX, kQuitY);
+    EXPECT_EQ(title().continueChosen, 0);
+    EXPECT_EQ(title().quitChosen, 0);
+    frame(0, 0);
+    click(kHowtoX, kHowtoY);
+    EXPECT_EQ(title().howtoPage, 0);
+    std::int32_t request = Sequence::Parent::kNone;
+    for (int i = 0; i < 90 && request == Sequence::Parent::kNone; ++i) request = frame(0, 0);
+    EXPECT_EQ(request, Sequence::Parent::kNewGame);  // the screen ends under an open page
+}
+
+// The brightest red of the name's character k in the last presented frame.
+int NameRed(int k) {
+    int best = 0;
+    for (int y = 130; y < 240; ++y) {
+        for (int x = 140 + 100 * k; x < 240 + 100 * k; ++x) {
+            best = std::max(best, test_support::Red(platform_testing::PresentedPixel(x, y)));
+        }
+    }
+    return best;
+}
+
+TEST_F(TitleScreen, TheNameAppearsInRedOneCharacterEvery80Frames) {
+    build();
+    frames(300);
+    PresentFrame();
+    const int expected[] = {255, 220, 140, 60, 0};
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(NameRed(k), expected[k], 3) << "character " << k;
+    frames(275);  // frame 575: the fifth is fully red
+    PresentFrame();
+    EXPECT_EQ(NameRed(4), 255);
+}
+
+// With the real title music, the music starts in the first frame and follows the fade; one chime per choice.
+TEST(TitleSound, MusicFollowsTheFadeAndTheChimePlaysOnce) {
+    if (!std::filesystem::exists("data/BGM/mirelunde.ogg")) GTEST_SKIP() << "sounds not built";
+    platform_testing::UseHeadless();
+    ASSERT_EQ(InitMedia(), 0);
+    {
+        Sequence::Parent root;
+        auto& title = *static_cast<Sequence::Title*>(root.child.get());
+        auto volumeOf = [](const char* suffix) {
+            for (const auto& s : platform_testing::PlayingSounds()) {
+                if (s.path.ends_with(suffix)) return s.volume;
+            }
+            return -1;
+        };
+        SetFrameMouse(0, 0, false);
+        title.update(root);
+        EXPECT_TRUE(platform_testing::IsPlaying("mirelunde.ogg"));
+        EXPECT_EQ(volumeOf("mirelunde.ogg"), 1);
+        for (int i = 0; i < 299; ++i) title.update(root);
+        EXPECT_EQ(volumeOf("mirelunde.ogg"), 256);
+        SetFrameMouse(kStartX, kStartY, true);
+        title.update(root);
+        SetFrameMouse(kQuitX, kQuitY, false);
+        title.update(root);
+        SetFrameMouse(kQuitX, kQuitY, true);
+        title.update(root);
+        int chimes = 0;
+        for (const auto& s : platform_testing::PlayingSounds()) chimes += s.path.ends_with("ok.ogg") ? 1 : 0;
+        EXPECT_EQ(chimes, 1);
+        EXPECT_EQ(volumeOf("mirelunde.ogg"), 250);
+    }
+    EXPECT_FALSE(platform_testing::IsPlaying("mirelunde.ogg"));  // the title released its sounds
+    DeleteAllImages();
+    DeleteAllFonts();
+    ShutdownMedia();
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The Stage's order of updates and draws, and how it gates the player's input while a story event runs.
+#include "stage/stage.h"
+
+#include <gtest/gtest.h>
+
+#include "app/frame_input.h"
+#include "support/headless.h"
+
+namespace {
+
+using test_support::Headless;
+using test_support::SetFrameMouse;
+using test_support::TempDir;
+using test_support::WorkingDirectory;
+
+class StageTest : public Headless {
+  protected:
+    TempDir dir;
+    std::unique_ptr<WorkingDirectory> cwd;
+    std::unique_ptr<Stage> stage;
+
+    void SetUp() override {
+        Headless::SetUp();
+        cwd = std::make_unique<WorkingDirectory>(dir.path());
+        stage = std::make_unique<Stage>(0);
+    }
+    void TearDown() override {
+        stage.reset();
+        cwd.reset();
+        Headless::TearDown();
+    }
+    void frame(int x, int y, bool down) {
+        SetFrameMouse(x, y, down);
+        stage->update();
+        stage->draw();
+    }
+    void click(int x, int y) {
+        frame(x, y, true);
+        frame(x, y, false);
+    }
+};
+
+TEST_F(StageTest, SaveIconHoverRegionIsStrictOnAllSides) {
+    const struct {
+        int x, y;
+        bool over;
+    } cases[] = {{741, 11, true},  {789, 59, true},  {765, 35, true}, {740, 35, false},
+                 {790, 35, false}, {765, 10, false}, {765, 60, false}};
+    for (const auto& c : cases) EXPECT_EQ(Stage::overSaveIcon(c.x, c.y), c.over) << c.x << "," << c.y;
+}
+
+TEST_F(StageTest, AClickShowsTheRemarkAndTheNextClickOnNothingHidesIt) {
+    const WorldObject* scoop = stage->world->find("scoop");  // a hotspot: hit by its rectangle
+    ASSERT_NE(scoop, nullptr);
+    click(scoop->x + scoop->width / 2, scoop->y + scoop->height / 2);
+    EXPECT_EQ(stage->messageWindow->visible, 1);
+    EXPECT_EQ(stage->messageWindow->text, scoop->message);
+    EXPECT_EQ(stage->inventory->find("scoop")->owned, 1);  // the rule gave the shovel in the same frame
+    click(400, 100);
+    EXPECT_EQ(stage->messageWindow->visible, 0);
+}
+
+TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
+    const WorldObject* scoop = stage->world->find("scoop");
+    click(scoop->x + 10, scoop->y + 10);
+    const char* remark = stage->messageWindow->text;
+    ASSERT_EQ(stage->messageWindow->visible, 1);
+
+    // An event takes control away (event 2's timeline, far from any of its own changes).
+    stage->director->eventType = 2;
+    stage->director->eventStep = 150;
+    stage->playerControl = 0;
+    const WorldObject* left = stage->world->find("left1");
+    click(left->x + 10, left->y + 100);
+    EXPECT_EQ(stage->world->fade, 0) << "no scene change while the player has no control";
+    EXPECT_EQ(stage->cursor->current, 7);
+    EXPECT_EQ(stage->messageWindow->visible, 1) << "the remark is hidden, not cleared";
+    EXPECT_EQ(stage->messageWindow->text, remark);
+    frame(30, 30, false);  // resting on the item window does not open it
+    EXPECT_EQ(stage->inventory->open, 0);
+    click(765, 35);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "save.dat"));
+}
+
+}  // namespace
