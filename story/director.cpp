@@ -1,0 +1,138 @@
+#include "story/director.h"
+
+#include "platform/platform.h"
+#include "stage/cursor.h"
+#include "story/inventory.h"
+#include "story/rules.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr char kBlackImage[] = "data/image/system/black.png";
+constexpr int kWaitCursor = 7;
+
+template <typename T>
+T* Lookup(const std::map<std::string, T*>& table, const std::string& key) {
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+Director::Director(Cursor& cursor, World& world, Inventory& inventory, std::int32_t& playerControl,
+                   std::int32_t& gameCleared)
+    : cursor(cursor),
+      world(world),
+      playerControl(playerControl),
+      gameCleared(gameCleared),
+      closeUpName(world.closeUpName) {
+    for (auto& [key, object] : world.objects) objects.emplace(key, object.get());
+    for (auto& [key, item] : inventory.items) items.emplace(key, item.get());
+    fadeImage = LoadImageFile(kBlackImage);
+}
+
+void Director::step(const std::string& activeItem, const std::string& scene) {
+    activeItemName = activeItem;
+    currentScene = &scene;
+    applyRules();
+    runEvents();
+    if (textShown == 1) textBox.update();
+    if (playerControl == 0) cursor.current = kWaitCursor;
+}
+
+void Director::applyRules() {
+    for (const Rule& rule : InteractionRules()) {
+        if (!isClicked(rule.object)) continue;
+        if (!rule.requiredItem.empty() && !isActiveItem(rule.requiredItem)) continue;
+        for (const RuleEffect& effect : rule.effects) applyEffect(effect);
+    }
+}
+
+void Director::applyEffect(const RuleEffect& effect) {
+    switch (effect.kind) {
+        case RuleEffect::kGive:
+            giveItem(effect.key);
+            break;
+        case RuleEffect::kTake:
+            takeItem(effect.key);
+            break;
+        case RuleEffect::kHide:
+            hideObject(effect.key);
+            break;
+        case RuleEffect::kShow:
+            showObject(effect.key);
+            break;
+        case RuleEffect::kSetState:
+            setObjectState(effect.key, effect.active, effect.shown);
+            break;
+        case RuleEffect::kSetCloseUp:
+            setCloseUp(effect.key);
+            break;
+    }
+}
+
+void Director::draw() const {
+    if (textShown == 1) textBox.draw();
+    // Drawn also at 0 and below: the kit clamps the blend value, so the picture is then unchanged.
+    SetBlendMode(kBlendAlpha, fade);
+    DrawImage(0, 0, fadeImage, true);
+    SetBlendMode(kBlendNone, 0);
+}
+
+bool Director::isClicked(const std::string& key) const {
+    if (playerControl == 0) return false;
+    const WorldObject* object = Lookup(objects, key);
+    return object != nullptr && object->clicked == 1;
+}
+
+bool Director::isShown(const std::string& key) const {
+    const WorldObject* object = Lookup(objects, key);
+    return object != nullptr && object->shown == 1;
+}
+
+bool Director::isActiveItem(const std::string& key) const {
+    return activeItemName == key;
+}
+
+void Director::hideObject(const std::string& key) {
+    setObjectState(key, 0, 0);
+}
+
+void Director::showObject(const std::string& key) {
+    setObjectState(key, 1, 1);
+}
+
+void Director::setObjectState(const std::string& key, std::int32_t active, std::int32_t shown) {
+    if (WorldObject* object = Lookup(objects, key)) {
+        object->active = active;
+        object->shown = shown;
+    }
+}
+
+void Director::giveItem(const std::string& key) {
+    if (Item* item = Lookup(items, key)) {
+        item->owned = 1;
+        item->pickupFrame = 1;
+    }
+}
+
+void Director::takeItem(const std::string& key) {
+    if (Item* item = Lookup(items, key)) item->owned = 0;
+}
+
+void Director::setCloseUp(const std::string& key) {
+    closeUpName = key;
+}
+
+void Director::fadeOutStep() {
+    if (fade <= 255) fade += 3;
+}
+
+void Director::fadeInStep() {
+    if (fade >= 0) fade -= 3;
+}
+
+void Director::startText(const char* script) {
+    textBox.start(script);
+    textShown = 1;
+}

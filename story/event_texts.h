@@ -1,0 +1,20 @@
+// The texts of the story events, in the script format of the event text box: a spoken line starts with the
+// speaker's name and "「", narration has no name, "B" waits for a click, "C" clears the page, and every
+// script ends with "BCE". Written in UTF-8 here; the Director gets them as Shift_JIS.
+#pragma once
+
+#include <string>
+
+// The protagonist's name, also his speaker label. The intro and the ending use the same constant.
+inline constexpr char kProtagonistName[] = "健一";
+// The ghost child's speaker label: he does not know who is calling him.
+inline constexpr char kGhostSpeaker[] = "？？？";
+
+// Which of an event's two texts: the first (step 0) or the second (step 200; the ghost's line at step 1000 in
+// the harmonica event).
+enum class EventText { kFirst, kSecond };
+
+// The text of story event 1..6 in UTF-8; empty for event 7 and any other number.
+std::string EventTextUtf8(int event, EventText which);
+// The same text as a Shift_JIS script that lives for the whole program; nullptr where there is none.
+const char* EventScript(int event, EventText which);

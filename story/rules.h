@@ -1,0 +1,26 @@
+// The interaction rules: the puzzle logic that turns a click on a scene object, with the right item in hand,
+// into changes of the world and the inventory. Held as one ordered table; the Director walks it every frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One change made by a rule (or by a story event's world change).
+struct RuleEffect {
+    enum Kind { kGive, kTake, kHide, kShow, kSetState, kSetCloseUp };
+    Kind kind;
+    std::string key;          // object key (hide, show, set state) or item key (give, take, close-up)
+    std::int32_t active = 0;  // set state only
+    std::int32_t shown = 0;
+};
+
+struct Rule {
+    std::string object;        // key of the clicked object
+    std::string requiredItem;  // key of the item that must be active, or empty when none is needed
+    std::vector<RuleEffect> effects;
+};
+
+// The 77 rules in the order in which they are tested: the hand-written puzzle rules, the sixteen street-sign
+// rules (each sign cycles g, p, y, o) and the forty lock-wheel rules (each wheel cycles 0 to 9).
+const std::vector<Rule>& InteractionRules();
