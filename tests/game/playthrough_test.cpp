@@ -1,0 +1,367 @@
+// The whole game as a player plays it: from the title through the intro, every puzzle and story event, a
+// save, a return to the title and a continue, to the ending and back to the title. Driven only by injected
+// mouse input on the real shell, with the real pictures (the pixel hit tests need them).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/frame_input.h"
+#include "app/shell.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "sequence/game/ending.h"
+#include "sequence/game/parent.h"
+#include "sequence/game/play.h"
+#include "sequence/game/start.h"
+#include "sequence/parent.h"
+#include "sequence/title.h"
+#include "stage/stage.h"
+#include "support/headless.h"
+#include "world/lock_combination.h"
+
+namespace {
+
+namespace game = Sequence::Game;
+
+struct Point {
+    int x, y;
+};
+
+class Playthrough : public ::testing::Test {
+  protected:
+    std::filesystem::path dataDir = std::filesystem::absolute("data");
+    test_support::TempDir dir;
+    std::unique_ptr<test_support::WorkingDirectory> cwd;
+    long frames = 0;
+
+    void SetUp() override {
+        if (!std::filesystem::exists("data/image/object/entrance.png")) GTEST_SKIP() << "pictures not built";
+        // Play in a fresh directory that sees the built data/, so the save file starts absent.
+        std::filesystem::create_directory_symlink(dataDir, dir.path() / "data");
+        cwd = std::make_unique<test_support::WorkingDirectory>(dir.path());
+        platform_testing::UseHeadless();
+        platform_testing::ReleaseAllInput();
+        FrameInput = FrameInputRecord{};
+        quitRequested = 0;
+        app::StartUp();
+    }
+    void TearDown() override {
+        if (Sequence::root != nullptr) app::ShutDown();
+        cwd.reset();
+        quitRequested = 0;
+    }
+
+    // --- what is on screen
+    // -----------------------------------------------------------------------------------
+    Sequence::Child* screen() { return Sequence::root->child.get(); }
+    game::Parent* gameScreen() { return dynamic_cast<game::Parent*>(screen()); }
+    template <typename Phase>
+    Phase* phase() {
+        auto* g = gameScreen();
+        return g ? dynamic_cast<Phase*>(g->phase.get()) : nullptr;
+    }
+    Stage& stage() {
+        auto* play = phase<game::Play>();
+        EXPECT_NE(play, nullptr);
+        return *play->stage;
+    }
+    World& world() { return *stage().world; }
+    WorldObject& object(const std::string& key) {
+        WorldObject* o = world().find(key);
+        EXPECT_NE(o, nullptr) << key;
+        return *o;
+    }
+
+    // --- input
+    // ----------------------------------------------------------------------------------------------- One
+    // frame of the real loop with the pointer at (x, y). While a text waits for a click the button is pressed
+    // for the player, so texts are read through as fast as they allow.
+    void frame(int x, int y, bool down = false) {
+        bool textWaiting = false;
+        if (auto* play = phase<game::Play>()) {
+            textWaiting = play->stage->director->textShown && play->stage->director->textBox.waiting;
+        } else if (auto* start = phase<game::Start>()) {
+            textWaiting = start->textBox.waiting;
+        } else if (auto* ending = phase<game::Ending>()) {
+            textWaiting = ending->textBox.waiting;
+        }
+        platform_testing::SetMouse(x, y, (down || textWaiting) ? kMouseLeft : 0);
+        ASSERT_TRUE(app::RunFrame());
+        ++frames;
+    }
+    void click(Point p) {
+        frame(p.x, p.y, true);
+        frame(p.x, p.y, false);
+    }
+    // Waits until the player has control and nothing moves: no scene change, no story event running.
+    void settle(int limit = 3000) {
+        for (int i = 0; i < limit; ++i) {
+            Stage& s = stage();
+            if (s.playerControl == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
+                s.world->fadingIn == 0) {
+                return;
+            }
+            frame(400, 580);
+        }
+        FAIL() << "the game did not settle";
+    }
+    // Lets a story event's trigger delay run out, the event play, and control come back.
+    void playEvent(std::int32_t expected) {
+        for (int i = 0; i < 120 && stage().director->eventType == 0; ++i) frame(400, 300);
+        ASSERT_EQ(stage().director->eventType, expected);
+        for (int i = 0; i < 4000 && stage().director->eventType != 0; ++i) frame(400, 300);
+        ASSERT_EQ(stage().director->eventType, 0);
+        settle();
+    }
+
+    bool insideActiveExit(int x, int y) {
+        for (const auto& [key, o] : world().objects) {
+            if (o->targetScene && o->active && o->scene == world().currentScene && o->x < x &&
+                x < o->x + o->width && o->y < y && y < o->y + o->height) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A point where the object is hit: its rectangle for hotspots and exits, an opaque pixel of its picture
+    // for the others, away from the edges of the screen where the exits are.
+    Point pointOn(const std::string& key) {
+        const WorldObject& o = object(key);
+        if (o.shown == 0 || o.pixelImage <= 0) return {o.x + o.width / 2, o.y + o.height / 2};
+        std::optional<Point> best;
+        long bestDistance = 0;
+        const int cx = o.x + o.width / 2;
+        const int cy = o.y + o.height / 2;
+        for (int y = 1; y < o.height; y += 2) {
+            for (int x = 1; x < o.width; x += 2) {
+                int r, g, b, a;
+                if (ReadPixel(o.pixelImage, x, y, &r, &g, &b, &a) != 0 || a <= 122) continue;
+                const int sx = o.x + x;
+                const int sy = o.y + y;
+                if (sx <= 0 || sy <= 0 || sx >= 800 || sy >= 600 || insideActiveExit(sx, sy)) continue;
+                if (sx > 735 && sy < 65) continue;  // the save icon
+                if (sx < 70 && sy < 70) continue;   // the item window
+                const long d =
+                    static_cast<long>(sx - cx) * (sx - cx) + static_cast<long>(sy - cy) * (sy - cy);
+                if (!best || d < bestDistance) {
+                    best = Point{sx, sy};
+                    bestDistance = d;
+                }
+            }
+        }
+        EXPECT_TRUE(best.has_value()) << key << " has no clickable pixel";
+        return best.value_or(Point{cx, cy});
+    }
+
+    // --- actions
+    // ---------------------------------------------------------------------------------------------
+    void use(const std::string& key) {
+        click(pointOn(key));
+        settle();
+    }
+    void go(const std::string& exitKey) {
+        const std::string target = object(exitKey).targetScene;
+        click(pointOn(exitKey));
+        for (int i = 0; i < 100 && world().currentScene != target; ++i) frame(400, 300);
+        ASSERT_EQ(world().currentScene, target) << "through " << exitKey;
+        settle();
+    }
+    void select(const std::string& item) {
+        Inventory& inventory = *stage().inventory;
+        int k = 0;
+        int cell = 0;
+        for (const auto& [key, it] : inventory.items) {
+            if (it->owned != 0) ++k;
+            if (key == item) cell = k;
+        }
+        ASSERT_TRUE(inventory.find(item)->owned) << item;
+        frame(36, 36);  // resting on the box opens the window
+        frame(36 + 52 * cell, 36);
+        click({36 + 52 * cell, 36});
+        frame(36, 120);
+        ASSERT_EQ(inventory.activeItemName(), item);
+    }
+    void openCloseUp() {
+        frame(36, 36);
+        click({36, 36});
+        click({36, 36});
+        ASSERT_EQ(world().closeUpOpen, 1);
+    }
+    void closeCloseUp() {
+        frame(750, 300);
+        click({750, 300});
+        ASSERT_EQ(world().closeUpOpen, 0);
+    }
+    bool owns(const std::string& item) { return stage().inventory->find(item)->owned != 0; }
+    void turnSign(char sign, char colour) {
+        static const std::string cycle = "gpyo";
+        for (int i = 0; i < 4; ++i) {
+            std::string shownKey;
+            for (char c : cycle) {
+                if (object(std::string{sign, c}).shown) shownKey = std::string{sign, c};
+            }
+            if (shownKey[1] == colour) return;
+            use(shownKey);
+        }
+        FAIL() << "sign " << sign << " never showed " << colour;
+    }
+    void turnWheel(int wheel, int digit) {
+        for (int i = 0; i < 10; ++i) {
+            std::string shownKey;
+            for (int d = 0; d < 10; ++d) {
+                const std::string key{static_cast<char>('0' + wheel), static_cast<char>('0' + d)};
+                if (object(key).shown) shownKey = key;
+            }
+            if (shownKey[1] - '0' == digit) return;
+            use(shownKey);
+        }
+        FAIL() << "wheel " << wheel << " never showed " << digit;
+    }
+    // From the title: waits for the menu and chooses an entry, then waits for the screen it leads to.
+    void choose(Point entry) {
+        auto* title = dynamic_cast<Sequence::Title*>(screen());
+        ASSERT_NE(title, nullptr);
+        while (title->frameCount <= Sequence::Title::kMenuDelay) frame(0, 0);
+        click(entry);
+        for (int i = 0; i < 200 && dynamic_cast<Sequence::Title*>(screen()); ++i) frame(0, 0);
+        ASSERT_NE(gameScreen(), nullptr);
+    }
+};
+
+TEST_F(Playthrough, FromTheTitleToTheEndingAndBack) {
+    choose({400, 325});  // "はじめる"
+    ASSERT_NE(phase<game::Start>(), nullptr);
+    for (int i = 0; i < 20000 && !phase<game::Play>(); ++i) frame(400, 300);
+    ASSERT_NE(phase<game::Play>(), nullptr) << "the intro leads to the play phase";
+    settle();
+    EXPECT_EQ(world().currentScene, "entrance");
+
+    // The park: the shovel, the saw, the iron bar, the nails.
+    use("scoop");
+    EXPECT_TRUE(owns("scoop"));
+    go("right1");
+    use("nokogiri");
+    EXPECT_TRUE(owns("nokogiri"));
+    go("left3");
+    select("nokogiri");
+    use("stick");
+    EXPECT_TRUE(owns("stick"));
+    go("right1");
+    select("stick");
+    use("nail");
+    playEvent(2);
+    EXPECT_TRUE(object("tinori3").shown);
+
+    // The slide: the buried part, the foothold, the harmonica and the coin.
+    go("right3");
+    go("right4");
+    select("scoop");
+    use("pintetu");
+    EXPECT_TRUE(owns("pintetu"));
+    go("zoomstep");
+    select("pintetu");
+    use("asiba");
+    EXPECT_TRUE(object("pintetsu").shown);
+    go("backslide");
+    playEvent(1);
+    use("harmonica");
+    use("coin");
+    EXPECT_TRUE(owns("harmonica"));
+    EXPECT_TRUE(owns("coin"));
+    go("right2");
+    playEvent(3);
+
+    // The school: the ladder, the water, the way upstairs.
+    go("toSchool");
+    select("stick");
+    use("ladder");
+    select("coin");
+    use("jihanki");
+    EXPECT_TRUE(owns("water"));
+    EXPECT_TRUE(owns("ladder"));
+    go("toEntrance2");
+    select("ladder");
+    use("upFloor");
+    playEvent(4);
+
+    // Save here, go back to the title, and continue.
+    click({765, 35});
+    ASSERT_TRUE(std::filesystem::exists("save.dat"));
+    platform_testing::SetKey(kKeyEscape, true);
+    frame(400, 300);
+    platform_testing::SetKey(kKeyEscape, false);
+    frame(400, 300);
+    ASSERT_NE(dynamic_cast<Sequence::Title*>(screen()), nullptr);
+    choose({400, 425});  // "つづきから"
+    ASSERT_NE(phase<game::Play>(), nullptr) << "a continued game skips the intro";
+    settle();
+    EXPECT_EQ(world().currentScene, "entrance2");
+    EXPECT_TRUE(owns("water"));
+    EXPECT_TRUE(object("ladder2").shown);
+    EXPECT_EQ(stage().inventory->activeItemName(), "null");
+
+    // The classroom: the diary, the paint, the painted bar.
+    go("toClass");
+    use("diary");
+    use("paint");
+    select("stick");
+    openCloseUp();
+    select("paint");
+    ASSERT_EQ(world().closeUpOpen, 1);
+    use("stick1");
+    EXPECT_TRUE(owns("gstick"));
+    EXPECT_EQ(world().closeUpName, "gstick");
+    closeCloseUp();
+
+    // Back to the climbing frame: the missing bar, the sheet music.
+    go("backEntrance2");
+    go("backGate");
+    go("toPark1");
+    go("left1");
+    go("left2");
+    select("gstick");
+    use("hide_stick");
+    playEvent(5);
+    use("humen");
+    EXPECT_TRUE(owns("humen"));
+
+    // The shopping street: the signboards and the tune.
+    go("left4");
+    go("left3");
+    go("toSchool");
+    go("toStreet");
+    turnSign('1', 'g');
+    turnSign('2', 'p');
+    turnSign('3', 'o');
+    turnSign('4', 'y');
+    select("humen");
+    openCloseUp();
+    select("harmonica");
+    click(pointOn("humen_a"));
+    playEvent(6);
+    EXPECT_FALSE(owns("harmonica"));
+    EXPECT_TRUE(object("paper").shown);
+    use("paper");
+
+    // The time capsule.
+    go("backGate2");
+    go("toPark1");
+    go("left1");
+    go("left2");
+    select("water");
+    use("ground");
+    select("scoop");
+    use("ground_w");
+    go("zoomtp");
+    for (int wheel = 0; wheel < 4; ++wheel) turnWheel(wheel, kLockCombination[wheel] - '0');
+    for (int i = 0; i < 400 && !phase<game::Ending>(); ++i) frame(400, 300);
+    ASSERT_NE(phase<game::Ending>(), nullptr) << "the open lock ends the game";
+
+    for (int i = 0; i < 40000 && !dynamic_cast<Sequence::Title*>(screen()); ++i) frame(400, 300);
+    EXPECT_NE(dynamic_cast<Sequence::Title*>(screen()), nullptr) << "the ending returns to the title";
+    RecordProperty("frames", std::to_string(frames));
+}
+
+}  // namespace
