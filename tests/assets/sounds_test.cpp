@@ -1,0 +1,177 @@
+// Every piece of music and every sound effect decodes, has the length the game relies on, stays below full
+// scale at a balanced level, and (for music) loops without a click or a gap.
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Loop, OneShot };
+
+struct SoundCase {
+    const char* path;
+    Kind kind;
+    double minSeconds;
+    double maxSeconds;
+};
+
+// Music loops; effects play once.
+const SoundCase kSounds[] = {
+    {"data/BGM/mirelunde.ogg", Kind::Loop, 40.0, 70.0},
+    {"data/BGM/start.ogg", Kind::Loop, 40.0, 60.0},
+    {"data/BGM/Timidi95.ogg", Kind::Loop, 90.0, 150.0},
+    {"data/BGM/kanashimi.ogg", Kind::Loop, 60.0, 90.0},
+    {"data/BGM/again.ogg", Kind::Loop, 60.0, 90.0},
+    {"data/SE/ok.ogg", Kind::OneShot, 0.2, 1.0},
+    {"data/SE/item.ogg", Kind::OneShot, 0.03, 0.3},
+    {"data/SE/get.ogg", Kind::OneShot, 0.7, 1.3},
+    {"data/SE/5ashi_2.ogg", Kind::OneShot, 1.2, 1.8},
+    {"data/SE/merry.ogg", Kind::OneShot, 16.0, 17.0},  // the event waits 997 frames for the tune
+    {"data/SE/car-accident1.ogg", Kind::OneShot, 2.0, 3.0},
+};
+
+struct Decoded {
+    long rate = 0;
+    std::vector<std::vector<float>> channels;
+
+    std::size_t frames() const { return channels.empty() ? 0 : channels[0].size(); }
+    double seconds() const { return static_cast<double>(frames()) / rate; }
+};
+
+bool decode(const std::string& path, Decoded& out) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return false;
+    const vorbis_info* info = ov_info(&file, -1);
+    out.rate = info->rate;
+    out.channels.assign(info->channels, {});
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        long count = ov_read_float(&file, &pcm, 4096, &section);
+        if (count <= 0) break;
+        for (std::size_t c = 0; c < out.channels.size(); ++c)
+            out.channels[c].insert(out.channels[c].end(), pcm[c], pcm[c] + count);
+    }
+    bool complete = static_cast<ogg_int64_t>(out.frames()) == ov_pcm_total(&file, -1);
+    ov_clear(&file);
+    return complete;
+}
+
+double toDb(double gain) {
+    return 20.0 * std::log10(std::max(gain, 1e-9));
+}
+
+double peakDb(const Decoded& sound) {
+    float peak = 0.0f;
+    for (const auto& channel : sound.channels)
+        for (float s : channel) peak = std::max(peak, std::fabs(s));
+    return toDb(peak);
+}
+
+// RMS over all channels of the frames [begin, end).
+double rmsDb(const Decoded& sound, std::size_t begin, std::size_t end) {
+    double sum = 0.0;
+    for (const auto& channel : sound.channels)
+        for (std::size_t n = begin; n < end; ++n) sum += static_cast<double>(channel[n]) * channel[n];
+    return toDb(std::sqrt(sum / std::max<std::size_t>(1, (end - begin) * sound.channels.size())));
+}
+
+// Largest jump between neighbouring samples of one channel within [begin, end).
+float largestStep(const std::vector<float>& channel, std::size_t begin, std::size_t end) {
+    float step = 0.0f;
+    for (std::size_t n = begin + 1; n < end; ++n)
+        step = std::max(step, std::fabs(channel[n] - channel[n - 1]));
+    return step;
+}
+
+// Each file is decoded once and shared by the tests; a file that is missing or broken decodes as empty.
+const Decoded& load(const std::string& path) {
+    static std::map<std::string, Decoded> cache;
+    auto found = cache.find(path);
+    if (found == cache.end()) {
+        Decoded decoded;
+        if (!decode(path, decoded)) decoded = Decoded{};
+        found = cache.emplace(path, std::move(decoded)).first;
+    }
+    return found->second;
+}
+
+void PrintTo(const SoundCase& sound, std::ostream* out) {
+    *out << sound.path;
+}
+
+class SoundTest : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(SoundTest, DecodesAtTheDeviceRateWithTheExpectedLength) {
+    const SoundCase& sound = GetParam();
+    const Decoded& decoded = load(sound.path);
+    ASSERT_GT(decoded.frames(), 0u) << sound.path << " is missing or does not decode completely";
+    EXPECT_EQ(decoded.rate, 44100);
+    EXPECT_TRUE(decoded.channels.size() == 1 || decoded.channels.size() == 2);
+    EXPECT_GE(decoded.seconds(), sound.minSeconds);
+    EXPECT_LE(decoded.seconds(), sound.maxSeconds);
+}
+
+TEST_P(SoundTest, StaysBelowFullScaleAtABalancedLevel) {
+    const SoundCase& sound = GetParam();
+    const Decoded& decoded = load(sound.path);
+    ASSERT_GT(decoded.frames(), 0u) << sound.path;
+    double peak = peakDb(decoded);
+    EXPECT_LT(peak, -0.5) << "too close to clipping";
+    if (sound.kind == Kind::Loop) {
+        double rms = rmsDb(decoded, 0, decoded.frames());
+        EXPECT_GE(rms, -20.0);
+        EXPECT_LE(rms, -13.0);
+    } else {
+        EXPECT_GE(peak, -4.5) << "too quiet next to the other effects";
+    }
+}
+
+TEST_P(SoundTest, JoinsWithoutAClick) {
+    const SoundCase& sound = GetParam();
+    const Decoded& decoded = load(sound.path);
+    ASSERT_GT(decoded.frames(), 0u) << sound.path;
+    const std::size_t window = 882;  // 20 ms
+    const std::size_t frames = decoded.frames();
+    ASSERT_GT(frames, 2 * window);
+    for (const auto& channel : decoded.channels) {
+        if (sound.kind == Kind::Loop) {
+            // Played end to start, the seam is one more step of the waveform: no bigger than its neighbours.
+            float seam = std::fabs(channel.front() - channel.back());
+            float around =
+                std::max(largestStep(channel, frames - window, frames), largestStep(channel, 0, window));
+            EXPECT_LE(seam, 1.5f * around + 0.002f) << "step at the loop seam";
+        } else {
+            // A one-shot starts from and fades to silence.
+            EXPECT_LT(std::fabs(channel.front()), 0.01f);
+            EXPECT_LT(std::fabs(channel.back()), 0.01f);
+        }
+    }
+    if (sound.kind == Kind::Loop) {
+        // Sound may begin at the seam (a downbeat), but whatever rings at the end must not vanish at the
+        // start.
+        double end = rmsDb(decoded, frames - window, frames);
+        double start = rmsDb(decoded, 0, window);
+        if (end > -40.0) {
+            EXPECT_GE(start, end - 6.0) << "the sound drops out at the loop seam";
+        }
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<SoundCase>& info) {
+    std::string name = info.param.path;
+    name = name.substr(name.rfind('/') + 1);
+    name = name.substr(0, name.find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSounds, SoundTest, ::testing::ValuesIn(kSounds), caseName);
+
+}  // namespace
