@@ -1,0 +1,49 @@
+// What the parts of the platform layer share among themselves; nothing outside platform/ includes this.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/picture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace platform_detail {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// A fresh handle for any kind of resource. Handles are never reused, not even across kinds, so a stale or
+// mistyped handle never reaches another resource.
+int NewHandle();
+
+// True after platform_testing::UseHeadless: dummy video, no audio device, no pacing, injected input.
+bool IsHeadless();
+
+// Composition: draws a sub-rectangle of a picture at (x, y) into the current draw target with the current
+// blend mode and brightness. The caller has already clipped the rectangle to the picture.
+void DrawPicture(const Picture& source, int srcX, int srcY, int width, int height, int x, int y,
+                 bool transparent);
+// The 800 x 600 back buffer (opaque 0xFFRRGGBB pixels).
+Picture& BackBuffer();
+// Releases every image, surface and pixel image (ShutdownMedia).
+void ReleaseAllPictures();
+
+// The window and renderer while InitMedia is in effect (null otherwise).
+SDL_Window* Window();
+SDL_Renderer* Renderer();
+
+// Input: game pads come and go with the events the window part pumps.
+void HandleInputEvent(const SDL_Event& event);
+void OpenGamePads();
+void CloseGamePads();
+
+// Sound: the audio device and the mixer.
+void OpenAudio();
+void CloseAudio();
+
+// Text: releases every font and cached rendering; shuts the font engine down.
+void ShutdownText();
+
+}  // namespace platform_detail

@@ -1,0 +1,356 @@
+// Sounds and the mixer. Every sound is decoded completely when it is loaded and resampled once to the mixing
+// rate; the mixer is a plain function over the playing voices, called by the SDL audio callback or, without
+// an audio device, by tests through platform_testing::MixAudio.
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+
+namespace platform_detail {
+namespace {
+
+constexpr int kMixRate = 44100;
+
+// Interleaved stereo 16-bit samples at kMixRate.
+struct SoundData {
+    std::vector<std::int16_t> samples;
+    size_t frames() const { return samples.size() / 2; }
+};
+
+struct Voice {
+    bool playing = false;
+    bool loop = false;
+    size_t position = 0;  // frame
+    long started = 0;     // order of starting, to find the oldest voice
+};
+
+struct Sound {
+    std::shared_ptr<const SoundData> data;
+    std::string path;
+    int volume = 255;
+    std::int32_t gain = 1 << 15;  // Q15
+    std::vector<Voice> voices;
+    size_t resumeAt = 0;  // where a HaltSound left off, for StartSound(..., fromStart = false)
+};
+
+struct Mixer {
+    std::mutex mutex;  // the audio callback runs on its own thread
+    std::unordered_map<int, Sound> sounds;
+    int oneShot = -1;  // handle of the sound in the one-shot slot
+    long starts = 0;
+    SDL_AudioDeviceID device = 0;
+    // Decoded files, shared by loads of the same path; recent one-shot files stay decoded.
+    std::map<std::string, std::weak_ptr<const SoundData>> decoded;
+    std::deque<std::shared_ptr<const SoundData>> recentOneShots;
+};
+
+Mixer& M() {
+    static Mixer mixer;
+    return mixer;
+}
+
+std::shared_ptr<const SoundData> Decode(const std::string& path) {
+    std::string resolved = ResolvePath(path);
+    OggVorbis_File file;
+    if (ov_fopen(resolved.c_str(), &file) != 0) return nullptr;
+    vorbis_info* info = ov_info(&file, -1);
+    if (info == nullptr || info->channels <= 0 || info->rate <= 0) {
+        ov_clear(&file);
+        return nullptr;
+    }
+    const int channels = info->channels;
+    const long rate = info->rate;
+    std::vector<std::int16_t> stereo;  // at the file's rate
+    char buffer[16384];
+    int section = 0;
+    std::vector<std::int16_t> pending;
+    for (;;) {
+        long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (n == OV_HOLE) continue;
+        if (n <= 0) break;
+        const auto* samples = reinterpret_cast<const std::int16_t*>(buffer);
+        pending.insert(pending.end(), samples, samples + n / 2);
+        size_t whole = pending.size() / channels * channels;
+        for (size_t i = 0; i < whole; i += channels) {
+            stereo.push_back(pending[i]);
+            stereo.push_back(channels > 1 ? pending[i + 1] : pending[i]);
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<long>(whole));
+    }
+    ov_clear(&file);
+
+    auto data = std::make_shared<SoundData>();
+    const size_t frames = stereo.size() / 2;
+    if (rate == kMixRate || frames == 0) {
+        data->samples = std::move(stereo);
+        return data;
+    }
+    // Linear interpolation to the mixing rate; the length keeps the duration exactly, rounded to a frame.
+    const size_t outFrames =
+        static_cast<size_t>((static_cast<std::uint64_t>(frames) * kMixRate + rate / 2) / rate);
+    data->samples.resize(outFrames * 2);
+    const double step = static_cast<double>(rate) / kMixRate;
+    for (size_t i = 0; i < outFrames; ++i) {
+        double position = static_cast<double>(i) * step;
+        size_t i0 = std::min(static_cast<size_t>(position), frames - 1);
+        size_t i1 = std::min(i0 + 1, frames - 1);
+        double frac = position - static_cast<double>(i0);
+        for (int c = 0; c < 2; ++c) {
+            double v = stereo[i0 * 2 + c] * (1.0 - frac) + stereo[i1 * 2 + c] * frac;
+            data->samples[i * 2 + c] = static_cast<std::int16_t>(std::lround(v));
+        }
+    }
+    return data;
+}
+
+std::shared_ptr<const SoundData> DecodeShared(const std::string& path) {
+    Mixer& m = M();
+    std::string key = ResolvePath(path);
+    {
+        std::lock_guard lock(m.mutex);
+        if (auto it = m.decoded.find(key); it != m.decoded.end()) {
+            if (auto data = it->second.lock()) return data;
+        }
+    }
+    auto data = Decode(key);
+    if (!data) return nullptr;
+    std::lock_guard lock(m.mutex);
+    for (auto it = m.decoded.begin(); it != m.decoded.end();) {
+        it = it->second.expired() ? m.decoded.erase(it) : std::next(it);
+    }
+    m.decoded[key] = data;
+    return data;
+}
+
+// 50 * log10(v / 255) dB as a linear gain: (v / 255)^2.5, silent at 0 and below, full at 255 and above.
+std::int32_t GainFor(int volume) {
+    if (volume <= 0) return 0;
+    if (volume >= 255) return 1 << 15;
+    return static_cast<std::int32_t>(std::lround(std::pow(volume / 255.0, 2.5) * 32768.0));
+}
+
+int AddSound(std::shared_ptr<const SoundData> data, const std::string& path, int buffers) {
+    Sound sound;
+    sound.data = std::move(data);
+    sound.path = path;
+    sound.voices.resize(static_cast<size_t>(std::clamp(buffers, 1, 16)));
+    int handle = NewHandle();
+    std::lock_guard lock(M().mutex);
+    M().sounds.emplace(handle, std::move(sound));
+    return handle;
+}
+
+void StartVoice(Sound& sound, bool loop, bool fromStart) {
+    Mixer& m = M();
+    if (!fromStart) {
+        // Continue where the sound was halted, unless it is still playing.
+        for (const Voice& voice : sound.voices) {
+            if (voice.playing) return;
+        }
+    }
+    // A free voice, else the one started longest ago.
+    Voice* chosen = &sound.voices[0];
+    for (Voice& voice : sound.voices) {
+        if (!voice.playing) {
+            chosen = &voice;
+            break;
+        }
+        if (voice.started < chosen->started) chosen = &voice;
+    }
+    chosen->playing = true;
+    chosen->loop = loop;
+    chosen->position = fromStart ? 0 : std::min(sound.resumeAt, sound.data->frames());
+    chosen->started = ++m.starts;
+    if (!fromStart) sound.resumeAt = 0;
+}
+
+void Mix(std::int16_t* out, int frames) {
+    Mixer& m = M();
+    std::vector<std::int32_t> sum(static_cast<size_t>(frames) * 2, 0);
+    {
+        std::lock_guard lock(m.mutex);
+        for (auto& [handle, sound] : m.sounds) {
+            const std::int16_t* samples = sound.data->samples.data();
+            const size_t length = sound.data->frames();
+            const std::int32_t gain = sound.gain;
+            for (Voice& voice : sound.voices) {
+                if (!voice.playing) continue;
+                if (length == 0) {
+                    voice.playing = false;
+                    continue;
+                }
+                for (int i = 0; i < frames; ++i) {
+                    if (voice.position >= length) {
+                        if (!voice.loop) {
+                            voice.playing = false;
+                            break;
+                        }
+                        voice.position = 0;
+                    }
+                    const std::int16_t* frame = samples + voice.position * 2;
+                    sum[i * 2] += (frame[0] * gain) >> 15;
+                    sum[i * 2 + 1] += (frame[1] * gain) >> 15;
+                    ++voice.position;
+                }
+                if (voice.playing && !voice.loop && voice.position >= length) voice.playing = false;
+            }
+        }
+    }
+    for (size_t i = 0; i < sum.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+}
+
+void AudioCallback(void*, Uint8* stream, int bytes) {
+    Mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
+
+void RemoveOneShot() {
+    Mixer& m = M();
+    if (m.oneShot != -1) m.sounds.erase(m.oneShot);
+    m.oneShot = -1;
+}
+
+}  // namespace
+
+void OpenAudio() {
+    Mixer& m = M();
+    if (m.device != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: the game runs on silently
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    SDL_AudioSpec have{};
+    m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m.device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(m.device, 0);
+}
+
+void CloseAudio() {
+    Mixer& m = M();
+    if (m.device == 0) return;
+    SDL_CloseAudioDevice(m.device);
+    m.device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace platform_detail
+
+using namespace platform_detail;
+
+int LoadSound(const char* path, int buffers) {
+    if (path == nullptr) return -1;
+    auto data = DecodeShared(path);
+    if (!data) return -1;
+    return AddSound(std::move(data), path, buffers);
+}
+
+int StartSound(int sound, int playType, bool fromStart) {
+    std::lock_guard lock(M().mutex);
+    auto it = M().sounds.find(sound);
+    if (it == M().sounds.end()) return -1;
+    StartVoice(it->second, playType == kPlayLoop, fromStart);
+    return 0;
+}
+
+int HaltSound(int sound) {
+    std::lock_guard lock(M().mutex);
+    auto it = M().sounds.find(sound);
+    if (it == M().sounds.end()) return -1;
+    const Voice* latest = nullptr;
+    for (Voice& voice : it->second.voices) {
+        if (voice.playing && (latest == nullptr || voice.started > latest->started)) latest = &voice;
+    }
+    if (latest != nullptr) it->second.resumeAt = latest->position;
+    for (Voice& voice : it->second.voices) voice.playing = false;
+    return 0;
+}
+
+int SetSoundVolume(int volume, int sound) {
+    std::lock_guard lock(M().mutex);
+    auto it = M().sounds.find(sound);
+    if (it == M().sounds.end()) return -1;
+    it->second.volume = std::clamp(volume, 0, 255);
+    it->second.gain = GainFor(volume);
+    return 0;
+}
+
+int PlaySoundFromFile(const char* path, int playType) {
+    Mixer& m = M();
+    {
+        // Starting a file always ends the one started before, also when the new file cannot be played.
+        std::lock_guard lock(m.mutex);
+        RemoveOneShot();
+    }
+    if (path == nullptr) return -1;
+    auto data = DecodeShared(path);
+    if (!data) return -1;
+    int handle = AddSound(data, path, 1);
+    std::lock_guard lock(m.mutex);
+    m.recentOneShots.push_back(std::move(data));
+    if (m.recentOneShots.size() > 8) m.recentOneShots.pop_front();
+    m.oneShot = handle;
+    StartVoice(m.sounds.at(handle), playType == kPlayLoop, true);
+    return 0;
+}
+
+void DeleteAllSounds() {
+    Mixer& m = M();
+    std::lock_guard lock(m.mutex);
+    m.sounds.clear();
+    m.oneShot = -1;
+    m.recentOneShots.clear();
+}
+
+std::vector<platform_testing::PlayingSound> platform_testing::PlayingSounds() {
+    std::vector<PlayingSound> playing;
+    std::lock_guard lock(M().mutex);
+    for (const auto& [handle, sound] : M().sounds) {
+        for (const Voice& voice : sound.voices) {
+            if (voice.playing) playing.push_back({handle, sound.path, sound.volume, voice.loop});
+        }
+    }
+    return playing;
+}
+
+bool platform_testing::IsPlaying(const std::string& pathSuffix) {
+    for (const PlayingSound& sound : PlayingSounds()) {
+        if (sound.path.size() >= pathSuffix.size() &&
+            sound.path.compare(sound.path.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void platform_testing::MixAudio(std::int16_t* out, int frames) {
+    if (out == nullptr || frames <= 0) return;
+    Mix(out, frames);
+}
+
+int platform_testing::MixRate() {
+    return kMixRate;
+}
+
+int platform_testing::LiveSounds() {
+    std::lock_guard lock(M().mutex);
+    return static_cast<int>(M().sounds.size());
+}

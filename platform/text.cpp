@@ -1,0 +1,235 @@
+// Fonts and text: the face is found with fontconfig, rendered with SDL_ttf and composed like any picture.
+// Rendered lines are cached per (font, text, colour), because the same lines are drawn frame after frame.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+#include "platform/testing.h"
+
+namespace platform_detail {
+namespace {
+
+// Windows face names the game may ask for, mapped to free Japanese faces of the same style.
+constexpr const char* kAliases = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <alias binding="strong"><family>ＭＳ 明朝</family>
+    <prefer><family>IPAMincho</family><family>IPAexMincho</family><family>Noto Serif CJK JP</family></prefer></alias>
+  <alias binding="strong"><family>MS Mincho</family>
+    <prefer><family>IPAMincho</family><family>IPAexMincho</family><family>Noto Serif CJK JP</family></prefer></alias>
+  <alias binding="strong"><family>ＭＳ Ｐ明朝</family>
+    <prefer><family>IPAPMincho</family><family>IPAMincho</family><family>Noto Serif CJK JP</family></prefer></alias>
+  <alias binding="strong"><family>ＭＳ ゴシック</family>
+    <prefer><family>IPAGothic</family><family>IPAexGothic</family><family>Noto Sans CJK JP</family></prefer></alias>
+  <alias binding="strong"><family>MS Gothic</family>
+    <prefer><family>IPAGothic</family><family>IPAexGothic</family><family>Noto Sans CJK JP</family></prefer></alias>
+</fontconfig>
+)";
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+struct Font {
+    TTF_Font* ttf = nullptr;
+    bool antialiased = false;
+    std::map<std::pair<std::string, std::uint32_t>, std::shared_ptr<Picture>> rendered;
+};
+
+struct TextState {
+    FcConfig* config = nullptr;
+    bool ttfStarted = false;
+    int defaultSize = 16;
+    std::unordered_map<std::string, FontFile> faces;  // Shift_JIS face name → file
+    std::map<std::tuple<std::string, int, int, int>, int> byParameters;
+    std::unordered_map<int, Font> fonts;
+};
+
+TextState& T() {
+    static TextState state;
+    return state;
+}
+
+constexpr size_t kMaxCachedLinesPerFont = 256;
+
+bool FindFace(const std::string& sjisFace, FontFile& out) {
+    TextState& t = T();
+    if (auto it = t.faces.find(sjisFace); it != t.faces.end()) {
+        out = it->second;
+        return true;
+    }
+    if (t.config == nullptr) {
+        t.config = FcInitLoadConfigAndFonts();
+        if (t.config == nullptr) return false;
+        FcConfigParseAndLoadFromMemory(t.config, reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
+    }
+    std::string family = SjisToUtf8(sjisFace);
+    FcPattern* pattern = FcPatternCreate();
+    if (!family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    // Without the language a Japanese name would still be answered with a Latin face.
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcConfigSubstitute(t.config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(t.config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return false;
+    FcChar8* file = nullptr;
+    int index = 0;
+    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+    if (found) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        out = FontFile{reinterpret_cast<const char*>(file), index};
+        t.faces[sjisFace] = out;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+Font* FindFont(int handle) {
+    auto it = T().fonts.find(handle);
+    return it == T().fonts.end() ? nullptr : &it->second;
+}
+
+// Renders one line into a straight-alpha picture of the colour.
+std::shared_ptr<Picture> Render(Font& font, const std::string& sjis, std::uint32_t color) {
+    std::string utf8 = SjisToUtf8(sjis);
+    SDL_Color fg{static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
+                 static_cast<Uint8>(color & 0xFF), 255};
+    SDL_Surface* surface = font.antialiased ? TTF_RenderUTF8_Blended(font.ttf, utf8.c_str(), fg)
+                                            : TTF_RenderUTF8_Solid(font.ttf, utf8.c_str(), fg);
+    if (surface == nullptr) return nullptr;
+    auto picture = std::make_shared<Picture>(surface->w, surface->h, true, 0u);
+    const std::uint32_t rgb = color & 0xFFFFFFu;
+    if (surface->format->BitsPerPixel == 8) {
+        // Plain type: palette index 0 is the background, anything else is the ink.
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* src =
+                static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            std::uint32_t* dst = picture->row(y);
+            for (int x = 0; x < surface->w; ++x) dst[x] = src[x] != 0 ? 0xFF000000u | rgb : 0u;
+        }
+    } else {
+        SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb == nullptr) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                     static_cast<size_t>(y) * argb->pitch);
+            std::uint32_t* dst = picture->row(y);
+            // Keep the exact colour; the coverage is in the alpha.
+            for (int x = 0; x < argb->w; ++x)
+                dst[x] = (src[x] & 0xFF000000u) != 0 ? (src[x] & 0xFF000000u) | rgb : 0u;
+        }
+        if (argb != surface) SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(surface);
+    picture->changed();
+    return picture;
+}
+
+}  // namespace
+
+void ShutdownText() {
+    DeleteAllFonts();
+    if (T().ttfStarted) TTF_Quit();
+    T().ttfStarted = false;
+}
+
+}  // namespace platform_detail
+
+using namespace platform_detail;
+
+int CreateFontHandle(const char* face, int size, int thickness, int type) {
+    TextState& t = T();
+    std::string faceName = face != nullptr ? face : "";
+    if (size <= 0) size = t.defaultSize;
+    thickness = std::clamp(thickness, 0, 9);
+    bool antialiased = type == kFontAntialiased;
+    auto key = std::make_tuple(faceName, size, thickness, antialiased ? 1 : 0);
+    if (auto it = t.byParameters.find(key); it != t.byParameters.end()) return it->second;
+
+    FontFile file;
+    if (!FindFace(faceName, file)) return -1;
+    if (!t.ttfStarted) {
+        if (TTF_Init() != 0) return -1;
+        t.ttfStarted = true;
+    }
+    TTF_Font* ttf = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+    if (ttf == nullptr) return -1;
+    if (thickness >= 7) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+    int handle = NewHandle();
+    t.fonts[handle] = Font{ttf, antialiased, {}};
+    t.byParameters[key] = handle;
+    return handle;
+}
+
+int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font, std::uint32_t /*edgeColor*/) {
+    // The edge colour belongs to edged font types, which this layer does not offer; it is accepted and
+    // unused.
+    Font* found = FindFont(font);
+    if (found == nullptr || text == nullptr) return -1;
+    if (*text == '\0') return 0;
+    auto key = std::make_pair(std::string(text), color & 0xFFFFFFu);
+    auto it = found->rendered.find(key);
+    if (it == found->rendered.end()) {
+        auto picture = Render(*found, key.first, color);
+        if (!picture) return -1;
+        // A font that draws ever-changing lines (a counter) must not grow without bound.
+        if (found->rendered.size() >= kMaxCachedLinesPerFont) found->rendered.clear();
+        it = found->rendered.emplace(std::move(key), std::move(picture)).first;
+    }
+    const Picture& picture = *it->second;
+    DrawPicture(picture, 0, 0, picture.width, picture.height, x, y, true);
+    return 0;
+}
+
+int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...) {
+    if (format == nullptr) return -1;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) return -1;
+    return DrawFontText(x, y, buffer, color, font, 0);
+}
+
+std::uint32_t MakeColor(int red, int green, int blue) {
+    return (static_cast<std::uint32_t>(std::clamp(red, 0, 255)) << 16) |
+           (static_cast<std::uint32_t>(std::clamp(green, 0, 255)) << 8) |
+           static_cast<std::uint32_t>(std::clamp(blue, 0, 255));
+}
+
+void SetDefaultFontSize(int size) {
+    if (size > 0) T().defaultSize = size;
+}
+
+void DeleteAllFonts() {
+    TextState& t = T();
+    for (auto& [handle, font] : t.fonts) TTF_CloseFont(font.ttf);
+    t.fonts.clear();
+    t.byParameters.clear();
+}
+
+int platform_testing::LiveFonts() {
+    return static_cast<int>(T().fonts.size());
+}
