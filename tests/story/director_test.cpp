@@ -1,0 +1,180 @@
+// The Director's operations, its step order and its drawing, on the real World and Inventory.
+#include <filesystem>
+#include <string>
+
+#include "story/event_texts.h"
+#include "story_driver.h"
+
+namespace {
+
+using story_test::StoryFixture;
+using story_test::Tokens;
+using test_support::Blue;
+using test_support::Green;
+using test_support::Red;
+
+class DirectorTest : public StoryFixture {};
+
+TEST_F(DirectorTest, StartsIdleWithTheWorldsAndTheInventorysTables) {
+    EXPECT_EQ(director->eventType, 0);
+    EXPECT_EQ(director->eventStep, 0);
+    EXPECT_EQ(director->fade, 0);
+    EXPECT_EQ(director->textShown, 0);
+    EXPECT_EQ(director->harmonicaLatch, 0);
+    ASSERT_EQ(director->objects.size(), world->objects.size());
+    ASSERT_EQ(director->items.size(), inventory->items.size());
+    for (const auto& [key, object] : world->objects)
+        EXPECT_EQ(director->objects.at(key), object.get()) << key;
+    for (const auto& [key, item] : inventory->items) EXPECT_EQ(director->items.at(key), item.get()) << key;
+    EXPECT_EQ(&director->closeUpName, &world->closeUpName);
+}
+
+TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
+    object("stick").clicked = 1;
+    EXPECT_TRUE(director->isClicked("stick"));
+    EXPECT_FALSE(director->isClicked("scoop"));
+    EXPECT_TRUE(director->isShown("stick"));
+    EXPECT_FALSE(director->isShown("tinori1"));
+
+    director->step("null", world->currentScene);
+    EXPECT_EQ(director->activeItemName, "null");
+    for (const auto& [key, item] : inventory->items) EXPECT_FALSE(director->isActiveItem(key)) << key;
+    director->step("scoop", world->currentScene);
+    EXPECT_TRUE(director->isActiveItem("scoop"));
+    EXPECT_FALSE(director->isActiveItem("scoo"));
+    EXPECT_EQ(director->currentScene, &world->currentScene);
+
+    // A key in neither table reads as not clicked and not shown, and changes nothing.
+    auto before = snapshot();
+    EXPECT_FALSE(director->isClicked("nothing"));
+    EXPECT_FALSE(director->isShown("nothing"));
+    director->showObject("nothing");
+    director->giveItem("nothing");
+    director->takeItem("nothing");
+    EXPECT_TRUE(changesSince(before).empty());
+}
+
+TEST_F(DirectorTest, OperationsChangeObjectsItemsAndTheCloseUpName) {
+    struct Case {
+        void (*apply)(Director&);
+        const char* changes;
+    };
+    const Case cases[] = {
+        {[](Director& d) { d.hideObject("stick"); }, "stick 0/0"},
+        {[](Director& d) { d.showObject("tinori1"); }, "tinori1 1/1"},
+        {[](Director& d) { d.setObjectState("toSchool", 1, 0); }, "toSchool 1/0"},
+        {[](Director& d) { d.setObjectState("tp", 0, 1); }, "tp 0/1"},
+        {[](Director& d) { d.giveItem("coin"); }, "+coin"},
+        {[](Director& d) { d.setCloseUp("gstick"); }, "closeUp=gstick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changes);
+        auto before = snapshot();
+        c.apply(*director);
+        EXPECT_EQ(changesSince(before), Tokens(c.changes));
+        restore(before);
+    }
+    own("coin");
+    auto before = snapshot();
+    director->takeItem("coin");
+    EXPECT_EQ(changesSince(before), Tokens("-coin"));
+}
+
+TEST_F(DirectorTest, FadesMoveInStepsOfThreeAndStopPastTheEnds) {
+    int calls = 0;
+    while (director->fade < 255) {
+        director->fadeOutStep();
+        ++calls;
+    }
+    EXPECT_EQ(calls, 85);
+    director->fadeOutStep();
+    EXPECT_EQ(director->fade, 258);
+    director->fadeOutStep();
+    EXPECT_EQ(director->fade, 258);
+    calls = 0;
+    while (director->fade > 0) {
+        director->fadeInStep();
+        ++calls;
+    }
+    EXPECT_EQ(calls, 86);  // from 258
+    EXPECT_EQ(director->fade, 0);
+    director->fadeInStep();
+    EXPECT_EQ(director->fade, -3);
+    director->fadeInStep();
+    EXPECT_EQ(director->fade, -3);
+}
+
+TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
+    const char* script = EventScript(2, EventText::kFirst);
+    director->startText(script);
+    EXPECT_EQ(director->textShown, 1);
+    EXPECT_EQ(director->textBox.script, script);
+    EXPECT_EQ(director->textBox.frameCounter, 0);
+    director->step("null", world->currentScene);
+    EXPECT_EQ(director->textBox.frameCounter, 1);
+    director->textShown = 0;
+    director->step("null", world->currentScene);
+    EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
+}
+
+TEST_F(DirectorTest, WaitCursorOnlyWhileThePlayerHasNoControl) {
+    cursor->current = 3;
+    director->step("null", world->currentScene);
+    EXPECT_EQ(cursor->current, 3);
+    playerControl = 0;
+    director->step("null", world->currentScene);
+    EXPECT_EQ(cursor->current, 7);
+}
+
+// Drawing needs pictures: a white background, the black overlay and the text box frame are written into a
+// temporary data folder.
+class DirectorDrawTest : public test_support::Headless {};
+
+TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileShown) {
+    test_support::TempDir dir;
+    test_support::WritePng(dir.file("data/image/system/black.png"), 800, 600, 0xFF000000u);
+    test_support::WritePng(dir.file("data/image/system/horror1.png"), 780, 240, 0xFF0000FFu);
+    test_support::WritePng(dir.file("white.png"), 800, 600, 0xFFFFFFFFu);
+    test_support::WorkingDirectory cwd(dir.path());
+    World world;
+    Inventory inventory;
+    Cursor cursor;
+    std::int32_t playerControl = 1, gameCleared = 0;
+    Director director(cursor, world, inventory, playerControl, gameCleared);
+    const int white = LoadImageFile("white.png");
+
+    auto drawn = [&](int fade, int textShown, int x, int y) {
+        director.fade = fade;
+        director.textShown = textShown;
+        SetDrawTarget(kBackBuffer);
+        ClearDrawTarget();
+        DrawImage(0, 0, white, true);
+        director.draw();
+        PresentFrame();
+        return platform_testing::PresentedPixel(x, y);
+    };
+    struct Case {
+        int fade;
+        int red;
+    };
+    for (Case c : {Case{-3, 255}, Case{0, 255}, Case{255, 0}, Case{258, 0}}) {
+        EXPECT_EQ(Red(drawn(c.fade, 0, 400, 100)), c.red) << "fade " << c.fade;
+    }
+    int half = Red(drawn(129, 0, 400, 100));
+    EXPECT_GT(half, 100);
+    EXPECT_LT(half, 155);
+    // The text box frame (blue) lies at (10, 350) under the overlay, only while the text is shown.
+    EXPECT_EQ(Blue(drawn(0, 0, 400, 500)), 255);
+    EXPECT_EQ(Green(drawn(0, 0, 400, 500)), 255);
+    EXPECT_EQ(Blue(drawn(0, 1, 400, 500)), 255);
+    EXPECT_EQ(Green(drawn(0, 1, 400, 500)), 0);
+    EXPECT_EQ(Blue(drawn(258, 1, 400, 500)), 0);
+    // The blend mode is back to none afterwards: a later draw is not blended.
+    director.fade = 129;
+    director.draw();
+    DrawImage(0, 0, white, true);
+    PresentFrame();
+    EXPECT_EQ(Red(platform_testing::PresentedPixel(400, 100)), 255);
+}
+
+}  // namespace

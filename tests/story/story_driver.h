@@ -1,0 +1,181 @@
+// A play-phase stand-in for the story tests: the real World, Inventory, Cursor, MessageWindow and Director,
+// updated frame by frame in the Stage's order, with helpers to click objects and to read state changes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/frame_input.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "stage/cursor.h"
+#include "stage/message_window.h"
+#include "story/director.h"
+#include "story/inventory.h"
+#include "support/headless.h"
+#include "world/world.h"
+
+namespace story_test {
+
+// The two state values of every object, the carried items and the close-up view: what rules and events
+// change.
+struct Snapshot {
+    std::map<std::string, std::pair<int, int>> objects;
+    std::map<std::string, std::pair<int, int>> items;  // owned, pickupFrame
+    std::string closeUpName;
+    int closeUpOpen = 0;
+};
+
+class StoryFixture : public test_support::Headless {
+  protected:
+    std::unique_ptr<World> world;
+    std::unique_ptr<Cursor> cursor;
+    std::unique_ptr<Inventory> inventory;
+    std::unique_ptr<MessageWindow> messageWindow;
+    std::unique_ptr<Director> director;
+    std::int32_t playerControl = 1;
+    std::int32_t gameCleared = 0;
+    // Answer every click wait of the text box with a short press, as a player would.
+    bool answerTexts = true;
+
+    void SetUp() override {
+        Headless::SetUp();
+        if (HasFatalFailure()) return;
+        build();
+    }
+
+    void TearDown() override {
+        director.reset();
+        messageWindow.reset();
+        inventory.reset();
+        cursor.reset();
+        world.reset();
+        Headless::TearDown();
+    }
+
+    // The play phase's parts in the Stage's creation order.
+    void build() {
+        director.reset();
+        world = std::make_unique<World>();
+        inventory = std::make_unique<Inventory>();
+        cursor = std::make_unique<Cursor>();
+        director = std::make_unique<Director>(*cursor, *world, *inventory, playerControl, gameCleared);
+        messageWindow = std::make_unique<MessageWindow>();
+    }
+
+    WorldObject& object(const std::string& key) {
+        WorldObject* found = world->find(key);
+        EXPECT_NE(found, nullptr) << key;
+        static WorldObject none;
+        return found ? *found : none;
+    }
+    Item& item(const std::string& key) {
+        Item* found = inventory->find(key);
+        EXPECT_NE(found, nullptr) << key;
+        static Item none;
+        return found ? *found : none;
+    }
+    void setState(const std::string& key, int active, int shown) {
+        object(key).active = active;
+        object(key).shown = shown;
+    }
+    void own(const std::string& key) { item(key).owned = 1; }
+    void select(const std::string& key) {
+        own(key);
+        inventory->activeItem = inventory->find(key);
+    }
+    void enter(const std::string& scene) { world->currentScene = scene; }
+
+    // One frame as the Stage plays it: the World and the Inventory only while the player has control, then
+    // the Director. The mouse is at (x, y) with the left button down or up; FrameInput follows the click
+    // rule.
+    void frame(int x, int y, bool leftDown) {
+        test_support::SetFrameMouse(x, y, leftDown);
+        bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
+        platform_testing::SetMouse(x, y, press ? kMouseLeft : 0);
+        if (playerControl == 1) {
+            world->update(*cursor, inventory->open, inventory->activeItemName());
+            world->updateMessage(*messageWindow, inventory->activeItemName());
+            inventory->handleClick();
+            inventory->advancePickup();
+        }
+        director->step(inventory->activeItemName(), world->currentScene);
+    }
+    void frame() { frame(FrameInput.x, FrameInput.y, false); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+
+    // A Director step alone, with only the given object clicked: the rules' view of one click.
+    void stepWithClick(const std::string& key) {
+        for (auto& [k, o] : world->objects) o->clicked = 0;
+        if (!key.empty()) object(key).clicked = 1;
+        director->step(inventory->activeItemName(), world->currentScene);
+        if (!key.empty()) object(key).clicked = 0;
+    }
+
+    Snapshot snapshot() const {
+        Snapshot s;
+        for (const auto& [key, o] : world->objects) s.objects[key] = {o->active, o->shown};
+        for (const auto& [key, i] : inventory->items) s.items[key] = {i->owned, i->pickupFrame};
+        s.closeUpName = world->closeUpName;
+        s.closeUpOpen = world->closeUpOpen;
+        return s;
+    }
+    void restore(const Snapshot& s) {
+        for (const auto& [key, v] : s.objects) setState(key, v.first, v.second);
+        for (const auto& [key, v] : s.items) {
+            item(key).owned = v.first;
+            item(key).pickupFrame = v.second;
+        }
+        world->closeUpName = s.closeUpName;
+        world->closeUpOpen = s.closeUpOpen;
+        inventory->activeItem = nullptr;
+    }
+
+    // What changed since the snapshot, as tokens: "key active/shown" for an object, "+item" for an item
+    // given (with its pick-up started), "-item" for one taken, "closeUp=name" and "closeUpOpen=n".
+    std::set<std::string> changesSince(const Snapshot& before) const {
+        std::set<std::string> tokens;
+        Snapshot now = snapshot();
+        for (const auto& [key, v] : now.objects) {
+            if (v != before.objects.at(key)) {
+                tokens.insert(key + " " + std::to_string(v.first) + "/" + std::to_string(v.second));
+            }
+        }
+        for (const auto& [key, v] : now.items) {
+            const auto& old = before.items.at(key);
+            if (v.first == old.first) continue;
+            if (v.first == 1) {
+                tokens.insert(v.second == 1 ? "+" + key : "+" + key + " without pick-up");
+            } else {
+                tokens.insert("-" + key);
+            }
+        }
+        if (now.closeUpName != before.closeUpName) tokens.insert("closeUp=" + now.closeUpName);
+        if (now.closeUpOpen != before.closeUpOpen)
+            tokens.insert("closeUpOpen=" + std::to_string(now.closeUpOpen));
+        return tokens;
+    }
+};
+
+// Splits "a 1/1, +b, -c" at commas into a token set.
+inline std::set<std::string> Tokens(const std::string& list) {
+    std::set<std::string> tokens;
+    std::stringstream in(list);
+    std::string token;
+    while (std::getline(in, token, ',')) {
+        auto first = token.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        tokens.insert(token.substr(first, token.find_last_not_of(' ') - first + 1));
+    }
+    return tokens;
+}
+
+}  // namespace story_test
