@@ -16,7 +16,7 @@ std::unique_ptr<Parent> Parent::continuedGame() {
     return std::make_unique<Parent>(std::make_unique<Play>(1));
 }
 
-Parent::Parent(std::unique_ptr<Child> firstPhase) : phase(std::move(firstPhase)) {}
+Parent::Parent(std::unique_ptr<Game::Child> firstPhase) : phase(std::move(firstPhase)) {}
 
 void Parent::update(Sequence::Parent& root) {
     if (phase) phase->update(*this);

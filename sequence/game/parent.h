@@ -18,13 +18,13 @@ class Parent : public Sequence::Child {
     static constexpr std::int32_t kNone = 4;
 
     std::int32_t request = kNone;
-    std::unique_ptr<Child> phase;
+    std::unique_ptr<Game::Child> phase;
 
     // A new game starts with the intro; a continued one directly in the play phase, restoring the save file.
     static std::unique_ptr<Parent> newGame();
     static std::unique_ptr<Parent> continuedGame();
 
-    explicit Parent(std::unique_ptr<Child> firstPhase);
+    explicit Parent(std::unique_ptr<Game::Child> firstPhase);
     void update(Sequence::Parent& root) override;
 };
 

@@ -7,7 +7,9 @@
 #include "platform/testing.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
+#include "sequence/game/scripts.h"
 #include "sequence/game/start.h"
+#include "story/script_layout.h"
 #include "support/headless.h"
 
 namespace {
@@ -116,6 +118,36 @@ TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {
     EXPECT_TRUE(platform_testing::IsPlaying("again.ogg"));
     while (ending.finished == 0) PlayFrame(ending, parent);
     EXPECT_FALSE(platform_testing::IsPlaying("again.ogg"));
+}
+
+// Each script's pages, pieces (characters per piece) and rows, and its length in bytes.
+TEST(FrontScripts, FollowTheirWrittenStructure) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* pages;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"intro 1", game::IntroScript(1), "7, 2, 12 (1) / 6, 15 (1) / 12, 6, 11 (2) / 16, 18 (2)", 225},
+        {"intro 2", game::IntroScript(2),
+         "5, 11, 5, 7 (2) / 6, 3, 8 (1) / 5, 12, 7 (1) / 4, 13 (1) / 9, 3, 10, 3, 3, 2, 2, 2, 3 (2) / "
+         "5, 4, 5 (1) / 6, 8 (1)",
+         336},
+        {"ending A", game::EndingScript('A'), "11, 10 (1) / 15, 7, 4, 5, 4 (2) / 6, 8, 9 (1)", 172},
+        {"ending B", game::EndingScript('B'), "4, 8 (1) / 11 (1) / 11 (1) / 11 (1) / 11 (1) / 9 (1)", 144},
+        {"ending C", game::EndingScript('C'), "22, 3 (2) / 5, 19 (1)", 105},
+        {"ending D", game::EndingScript('D'), "9, 21 (2) / 8, 10, 17 (2) / 10, 13 (1) / 2, 6, 3, 2, 3, 6 (1)",
+         238},
+        {"ending E", game::EndingScript('E'), "9 (1) / 8, 4, 6, 15, 4, 9 (2) / 11 (1) / 8, 11 (1) / 40 (2)", 267},
+        {"ending F", game::EndingScript('F'), "22 (1)", 47},
+    };
+    for (const Case& c : cases) {
+        const ScriptLayout layout = LayOutScript(c.script);
+        EXPECT_EQ(DescribePages(layout), c.pages) << c.name;
+        EXPECT_EQ(layout.bytes, c.bytes) << c.name;
+        EXPECT_TRUE(layout.wellFormed()) << c.name;
+    }
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class TitleScreen : public Headless {
     std::int32_t frame(int x, int y, bool down = false) {
         SetFrameMouse(x, y, down);
         root->request = Sequence::Parent::kNone;
+        ClearDrawTarget();
         title().update(*root);
         return root->request;
     }
