@@ -25,7 +25,7 @@ void renderStruck(const std::vector<Partial>& partials, double ringSeconds, cons
     double seconds = damped ? std::min(ring * 1.2, note.length + release * 1.2) : ring * 1.2;
     long count = toSample(seconds);
     long start = toSample(note.start);
-    out.reserve(start + count);
+    out.extendTo(start + count);
 
     struct Voice {
         SineOsc osc;
@@ -39,6 +39,7 @@ void renderStruck(const std::vector<Partial>& partials, double ringSeconds, cons
         voices.push_back({SineOsc{}, hz * p.ratio, level, decayPerSample(ring * p.decay)});
     }
     long attack = toSample(0.0015);
+    long tickLength = toSample(0.004);
     long releaseAt = toSample(note.length);
     double releaseCoef = decayPerSample(release);
     double releaseGain = 1.0;
@@ -52,7 +53,7 @@ void renderStruck(const std::vector<Partial>& partials, double ringSeconds, cons
             v.level *= v.coef;
         }
         if (n < attack) sum *= static_cast<double>(n) / attack;
-        if (n < toSample(0.004))
+        if (n < tickLength)
             tick = tickFilter.process(rng.bipolar()).high * 0.04 * brightness;
         else
             tick = 0.0;
@@ -91,7 +92,7 @@ void renderPad(const Params& params, const Note& note, Rng& rng, Buffer& out, do
     Svf filter;
     long start = toSample(note.start);
     long count = toSample(note.length + release * 1.4);
-    out.reserve(start + count);
+    out.extendTo(start + count);
     double level = note.velocity * 0.35 / std::sqrt(static_cast<double>(voiceCount));
     for (long n = 0; n < count; ++n) {
         double e = env.next();
@@ -131,7 +132,7 @@ void renderPiano(const Params& params, const Note& note, Rng& rng, Buffer& out) 
     double seconds = pedal ? ring : std::min(ring, note.length + release * 1.3);
     long count = toSample(seconds);
     long start = toSample(note.start);
-    out.reserve(start + count);
+    out.extendTo(start + count);
     long releaseAt = pedal ? count : toSample(note.length);
     double releaseCoef = decayPerSample(release);
     double releaseGain = 1.0;
@@ -177,7 +178,7 @@ void renderReed(const Params& params, const Note& note, Rng& rng, Buffer& out) {
     breathFilter.set(2200.0, 1.2);
     long start = toSample(note.start);
     long count = toSample(note.length * legato + release * 1.4);
-    out.reserve(start + count);
+    out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double t = n / kSampleRate;
         double e = env.next();
@@ -206,7 +207,7 @@ void renderDrone(const Params& params, const Note& note, Rng& rng, Buffer& out) 
     wind.set(hz * 4.0, 4.0);
     long start = toSample(note.start);
     long count = toSample(note.length + release * 1.4);
-    out.reserve(start + count);
+    out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double e = env.next();
         double swell = 1.0 + 0.15 * lfo.next(0.13);

@@ -14,11 +14,12 @@ class Buffer {
   public:
     void add(long index, double value) {
         if (index < 0) return;
-        if (static_cast<std::size_t>(index) >= samples_.size())
-            samples_.resize(index + 1 + kSampleRate, 0.0f);
-        samples_[index] += static_cast<float>(value);
+        auto at = static_cast<std::size_t>(index);
+        if (at >= samples_.size()) samples_.resize(at + 1 + static_cast<std::size_t>(kSampleRate), 0.0f);
+        samples_[at] += static_cast<float>(value);
     }
-    void reserve(long end) {
+    // Makes room up to `end` at once, so that a note does not grow the buffer sample by sample.
+    void extendTo(long end) {
         if (end > 0 && static_cast<std::size_t>(end) > samples_.size()) samples_.resize(end, 0.0f);
     }
     std::vector<float>& samples() { return samples_; }

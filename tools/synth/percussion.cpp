@@ -27,7 +27,7 @@ void renderStep(const Params& params, const Note& note, Rng& rng, Buffer& out) {
     crunch.set(tone, 0.9);
     scuff.set(900.0, 0.7);
     SineOsc thump;
-    out.reserve(start + count);
+    out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double t = n / kSampleRate;
         double body = thump.next(hz * (1.0 + 0.8 * std::exp(-t / 0.012))) * std::exp(-t / 0.028) * 0.55;
@@ -51,7 +51,7 @@ void renderScreech(const Params& params, const Note& note, Rng& rng, Buffer& out
     Svf band, road;
     road.set(400.0, 0.7);
     double drift = 0.0, driftTarget = 0.0;
-    out.reserve(start + count);
+    out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double t = n / kSampleRate;
         double progress = static_cast<double>(n) / count;
@@ -80,7 +80,7 @@ void renderThud(const Params& params, const Note& note, Rng& rng, Buffer& out) {
     Svf crunch, crack;
     crunch.set(900.0, 0.7);
     crack.set(2400.0, 1.0);
-    out.reserve(start + count);
+    out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double t = n / kSampleRate;
         double thump = body.next(hz * (1.0 + 1.5 * std::exp(-t / 0.025))) * std::exp(-t / 0.12);
@@ -113,7 +113,7 @@ void renderClick(const Params& params, const Note& note, Rng& rng, Buffer& out) 
     SineOsc tick;
     Svf noise;
     noise.set(std::min(hz * 2.0, 9000.0), 1.0);
-    out.reserve(start + count);
+    out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double t = n / kSampleRate;
         double tone = tick.next(hz * (1.0 + 0.1 * std::exp(-t / 0.002))) * std::exp(-t / decay);

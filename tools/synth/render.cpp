@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <numbers>
+#include <string>
 
 #include "dsp.h"
 #include "instruments.h"
 
 namespace synth {
 namespace {
+
+// FNV-1a: the same seed for a track's name on every platform.
+std::uint64_t nameSeed(const std::string& name) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
 
 // Adds a mono track to a stereo bus with constant-power panning.
 void addPanned(Stereo& bus, const std::vector<float>& mono, double gain, double pan) {
@@ -38,8 +46,7 @@ Rendered renderScore(const Score& score) {
     Stereo dry, send;
     for (std::size_t t = 0; t < score.tracks.size(); ++t) {
         const Track& track = score.tracks[t];
-        Rng rng(std::hash<std::string>{}(track.name) + t * 7919 +
-                static_cast<std::uint64_t>(param(track.params, "seed", 1)));
+        Rng rng(nameSeed(track.name) + t * 7919 + static_cast<std::uint64_t>(param(track.params, "seed", 1)));
         Buffer mono;
         for (const Note& note : track.notes)
             renderNote(track.instrument, track.params, humanise(note, track.params, rng), rng, mono);
