@@ -16,6 +16,12 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+std::string formatBeats(double beats) {
+    std::ostringstream out;
+    out << beats;
+    return out.str();
+}
+
 [[noreturn]] void fail(int lineNumber, const std::string& message) {
     throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + message);
 }
@@ -187,7 +193,7 @@ class Parser {
         if (meter_ <= 0.0) return;
         double bars = cursor_.beat / meter_;
         if (std::fabs(bars - std::round(bars)) > 1e-6)
-            fail(lineNumber, "bar line at beat " + std::to_string(cursor_.beat) + " in track '" +
+            fail(lineNumber, "bar line at beat " + formatBeats(cursor_.beat) + " in track '" +
                                  score_.tracks.back().name + "' is not on a bar");
     }
 
@@ -196,8 +202,8 @@ class Parser {
         if (score_.tracks.empty() || !loopBeats_) return;
         if (std::fabs(cursor_.beat - *loopBeats_) > 1e-6)
             throw std::runtime_error("track '" + score_.tracks.back().name + "' runs " +
-                                     std::to_string(cursor_.beat) + " beats, but the loop is " +
-                                     std::to_string(*loopBeats_));
+                                     formatBeats(cursor_.beat) + " beats, but the loop is " +
+                                     formatBeats(*loopBeats_));
     }
 
     void finish() {
