@@ -7,6 +7,7 @@
 //   scene_<scene>_areas.png   the same with the hotspots (yellow) and exits (cyan) outlined and labelled
 //   closeup_<item>.png        the item's close-up view as it opens (the diary also as closeup_diary_2.png,
 //                             turned to its second page)
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -83,7 +84,12 @@ bool SceneSheets(World& world, const std::filesystem::path& out, const char* sce
         std::string label = labels[i];
         if (area.targetScene != nullptr) label += std::string(" -> ") + area.targetScene;
         if (area.active == 0) label += " (off)";
-        DrawFontText(area.x + 4, area.y + 4, Sjis(label), colour & 0xFFFFFFu, font, 0);
+        // Keep the label on the screen (about 8 pixels per character) and stack labels of areas that share
+        // a corner.
+        int stacked = 0;
+        for (size_t j = 0; j < i; ++j) stacked += areas[j]->x == area.x && areas[j]->y == area.y ? 1 : 0;
+        const int x = std::max(2, std::min(area.x + 4, 800 - 8 * static_cast<int>(label.size()) - 4));
+        DrawFontText(x, area.y + 4 + 18 * stacked, Sjis(label), colour & 0xFFFFFFu, font, 0);
     }
     PresentFrame();
     std::vector<std::uint32_t> pixels = platform_testing::PresentedPixels();
