@@ -47,6 +47,7 @@ class StoryFixture : public test_support::Headless {
     void SetUp() override {
         Headless::SetUp();
         if (HasFatalFailure()) return;
+        beforeBuild();
         build();
     }
 
@@ -59,9 +60,14 @@ class StoryFixture : public test_support::Headless {
         Headless::TearDown();
     }
 
+    // Runs before the parts are built (to switch to a working directory with other data).
+    virtual void beforeBuild() {}
+
     // The play phase's parts in the Stage's creation order.
     void build() {
         director.reset();
+        playerControl = 1;
+        gameCleared = 0;
         world = std::make_unique<World>();
         inventory = std::make_unique<Inventory>();
         cursor = std::make_unique<Cursor>();
