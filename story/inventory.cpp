@@ -1,0 +1,195 @@
+#include "story/inventory.h"
+
+#include "app/frame_input.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct ItemEntry {
+    const char* key;
+    const char* iconPath;
+};
+
+// The thirteen items in byte-wise key order, which is also the order of the strip's cells and of the save
+// file.
+constexpr ItemEntry kItemTable[] = {
+    {"coin", "data/image/item/coin_i.png"},         {"diary", "data/image/item/diary_i.png"},
+    {"gstick", "data/image/item/gstick_i.png"},     {"harmonica", "data/image/item/harmonica_i.png"},
+    {"humen", "data/image/item/humen_i.png"},       {"ladder", "data/image/item/ladder_i.png"},
+    {"nokogiri", "data/image/item/nokogiri_i.png"}, {"paint", "data/image/item/paint_i.png"},
+    {"paper", "data/image/item/paper_i.png"},       {"pintetu", "data/image/item/pintetu_i.png"},
+    {"scoop", "data/image/item/scoop_i.png"},       {"stick", "data/image/item/stick_i.png"},
+    {"water", "data/image/item/water_i.png"},
+};
+
+constexpr int kCell = 52;     // width and height of one cell of the item window
+constexpr int kWindowX = 10;  // screen position of the surface
+constexpr int kWindowY = 10;
+constexpr int kSurfaceWidth = 780;
+constexpr int kSlideOpenStep = 20;   // pixels per frame while opening
+constexpr int kSlideCloseStep = 30;  // pixels per frame while closing
+constexpr int kPickupFrames = 40;    // the animation runs on frames 1..39
+constexpr int kSparkSteps = 3;       // physics steps per frame
+constexpr int kSparkLife = 40;
+
+// Cell k (k = 1 for the first carried item) under the mouse; both x bounds strict.
+bool InCell(int k) {
+    int x = FrameInput.x;
+    int y = FrameInput.y;
+    return x > kWindowX + kCell * k && x < 62 + kCell * k && y >= 11 && y <= 61;
+}
+
+bool InActiveSlot() {
+    int x = FrameInput.x;
+    int y = FrameInput.y;
+    return x >= 11 && x <= 61 && y >= 11 && y <= 61;
+}
+
+// The window stays open while the mouse is over the active slot or the full width of the strip.
+bool InKeepOpenArea(int carried) {
+    int x = FrameInput.x;
+    int y = FrameInput.y;
+    return x >= kWindowX && x <= kWindowX + kCell * (carried + 1) && y >= kWindowY && y <= 62;
+}
+
+}  // namespace
+
+Inventory::Inventory() {
+    windowImage = LoadImageFile("data/image/system/itemWindow.png");
+    highlightImage = LoadImageFile("data/image/system/activeItem.png");
+    surface = CreateDrawSurface(kSurfaceWidth, kCell, false);
+    selectSound = LoadSound("data/SE/item.ogg", 3);
+    pickupSound = LoadSound("data/SE/get.ogg", 3);
+    sparkImage = LoadImageFile("data/Image/system/particle.png");
+    sparks.fill(Spark{});
+    for (const ItemEntry& entry : kItemTable) {
+        auto item = std::make_unique<Item>();
+        item->iconPath = entry.iconPath;
+        item->icon = LoadImageFile(entry.iconPath);
+        items.emplace(entry.key, std::move(item));
+    }
+}
+
+void Inventory::drawWindow() {
+    // Compose the active slot and every carried item side by side off screen.
+    SetDrawTarget(surface);
+    ClearDrawTarget();
+    DrawImage(0, 0, windowImage, false);
+    if (activeItem != nullptr) DrawImage(1, 1, activeItem->icon, true);
+    int carried = 0;
+    for (const auto& [key, item] : items) {
+        if (item->owned == 0) continue;
+        ++carried;
+        DrawImage(kCell * carried, 1, item->icon, true);
+    }
+    for (int k = 1; k <= carried; ++k) {
+        if (InCell(k)) DrawImage(kCell * k, 0, highlightImage, true);
+    }
+    SetDrawTarget(kBackBuffer);
+
+    if (open == 0 && InActiveSlot()) open = 1;
+    if (open == 1 && !InKeepOpenArea(carried)) open = 0;
+
+    // The active slot, then the strip sliding out from behind it: its right end comes into view first.
+    DrawImageRect(kWindowX, kWindowY, 0, 0, kCell, kCell, surface, false);
+    if (slideWidth > 0) {
+        DrawImageRect(kWindowX + kCell, kWindowY, kCell * (carried + 1) - slideWidth, 0, slideWidth, kCell,
+                      surface, false);
+    }
+
+    int max = kCell * carried;
+    if (open == 1) {
+        if (slideWidth <= max) slideWidth += kSlideOpenStep;
+        if (slideWidth >= max) slideWidth = max;
+    } else {
+        if (slideWidth > 0) slideWidth -= kSlideCloseStep;
+        if (slideWidth < 0) slideWidth = 0;
+    }
+}
+
+void Inventory::handleClick() {
+    if (FrameInput.clicked == 1 && open == 1) {
+        int k = 0;
+        for (const auto& [key, item] : items) {
+            if (item->owned == 0) continue;
+            ++k;
+            if (InCell(k)) activeItem = item.get();
+        }
+        // Every click into the open window answers with the selection sound, on a cell or not.
+        StartSound(selectSound, kPlayBackground, true);
+    }
+    if (activeItem != nullptr && activeItem->owned == 0) activeItem = nullptr;
+}
+
+void Inventory::advancePickup() {
+    for (const auto& [key, item] : items) {
+        if (item->pickupFrame > 0) ++item->pickupFrame;
+        if (item->pickupFrame == kPickupFrames) item->pickupFrame = 0;
+    }
+}
+
+void Inventory::drawPickupEffects() {
+    for (int step = 0; step < kSparkSteps; ++step) {
+        for (Spark& spark : sparks) {
+            if (spark.alive != 1) continue;
+            spark.y += spark.vy;
+            spark.x += spark.vx;
+            spark.vy += spark.ay;
+            spark.life -= 1;
+            if (spark.life < 0) spark.alive = 0;
+        }
+    }
+
+    for (const auto& [key, item] : items) {
+        int a = item->pickupFrame;
+        if (a == 1) {
+            pickupX = FrameInput.x;
+            pickupY = FrameInput.y;
+            StartSound(pickupSound, kPlayBackground, true);
+        }
+        if (a != 0) {
+            // An arc: 200 pixels up by frame 20, back at the start height at frame 40.
+            double rise = 20.0 * a - 0.5 * a * a;
+            DrawImage(pickupX - 20, static_cast<int>(pickupY - rise - 20.0), item->icon, true);
+        }
+        if (a == 1) {
+            int count = Random(10) + 5;
+            for (int i = 0; i < count; ++i) spawnSpark(pickupX - 20, pickupY - 20);
+        }
+        // The spark layer is drawn once per item entry, so each live spark adds up thirteen times a frame.
+        for (const Spark& spark : sparks) {
+            if (spark.alive != 1) continue;
+            SetBlendMode(kBlendAdd, 6 * spark.life);
+            DrawImage(spark.x / 100, spark.y / 100, sparkImage, true);
+            SetBlendMode(kBlendNone, 0);
+        }
+    }
+}
+
+void Inventory::spawnSpark(int x, int y) {
+    for (Spark& spark : sparks) {
+        if (spark.alive != 0) continue;
+        spark.x = 100 * x;
+        spark.y = 100 * y;
+        // Separate statements keep the draws in the order vx, vy, ay.
+        spark.vx = Random(1000) - 500;
+        spark.vy = -Random(500);
+        spark.ay = Random(10);
+        spark.life = kSparkLife;
+        spark.alive = 1;
+        return;
+    }
+    // All slots alive: the spark is dropped.
+}
+
+std::string Inventory::activeItemName() const {
+    for (const auto& [key, item] : items) {
+        if (item.get() == activeItem && activeItem != nullptr) return key;
+    }
+    return "null";
+}
+
+Item* Inventory::find(const std::string& key) {
+    auto it = items.find(key);
+    return it == items.end() ? nullptr : it->second.get();
+}
