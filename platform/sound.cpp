@@ -55,6 +55,7 @@ struct Mixer {
     // Decoded files, shared by loads of the same path; recent one-shot files stay decoded.
     std::map<std::string, std::weak_ptr<const SoundData>> decoded;
     std::deque<std::shared_ptr<const SoundData>> recentOneShots;
+    std::vector<std::int32_t> mixBuffer;
 };
 
 Mixer& M() {
@@ -179,38 +180,33 @@ void StartVoice(Sound& sound, bool loop, bool fromStart) {
 
 void Mix(std::int16_t* out, int frames) {
     Mixer& m = M();
-    std::vector<std::int32_t> sum(static_cast<size_t>(frames) * 2, 0);
-    {
-        std::lock_guard lock(m.mutex);
-        for (auto& [handle, sound] : m.sounds) {
-            const std::int16_t* samples = sound.data->samples.data();
-            const size_t length = sound.data->frames();
-            const std::int32_t gain = sound.gain;
-            for (Voice& voice : sound.voices) {
-                if (!voice.playing) continue;
-                if (length == 0) {
-                    voice.playing = false;
-                    continue;
+    std::lock_guard lock(m.mutex);
+    // The sum buffer is kept between calls so that the audio thread does not allocate.
+    std::vector<std::int32_t>& sum = m.mixBuffer;
+    sum.assign(static_cast<size_t>(frames) * 2, 0);
+    for (auto& [handle, sound] : m.sounds) {
+        const std::int16_t* samples = sound.data->samples.data();
+        const size_t length = sound.data->frames();
+        const std::int32_t gain = sound.gain;
+        for (Voice& voice : sound.voices) {
+            if (!voice.playing) continue;
+            for (int i = 0; i < frames; ++i) {
+                if (voice.position >= length) {
+                    if (!voice.loop || length == 0) break;
+                    voice.position = 0;
                 }
-                for (int i = 0; i < frames; ++i) {
-                    if (voice.position >= length) {
-                        if (!voice.loop) {
-                            voice.playing = false;
-                            break;
-                        }
-                        voice.position = 0;
-                    }
-                    const std::int16_t* frame = samples + voice.position * 2;
-                    sum[i * 2] += (frame[0] * gain) >> 15;
-                    sum[i * 2 + 1] += (frame[1] * gain) >> 15;
-                    ++voice.position;
-                }
-                if (voice.playing && !voice.loop && voice.position >= length) voice.playing = false;
+                const std::int16_t* frame = samples + voice.position * 2;
+                sum[i * 2] += (frame[0] * gain) >> 15;
+                sum[i * 2 + 1] += (frame[1] * gain) >> 15;
+                ++voice.position;
             }
+            // A sound played once ends as soon as its last frame has been mixed.
+            if (voice.position >= length && (!voice.loop || length == 0)) voice.playing = false;
         }
     }
-    for (size_t i = 0; i < sum.size(); ++i)
+    for (size_t i = 0; i < sum.size(); ++i) {
         out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+    }
 }
 
 void AudioCallback(void*, Uint8* stream, int bytes) {

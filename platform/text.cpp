@@ -150,8 +150,12 @@ std::shared_ptr<Picture> Render(Font& font, const std::string& sjis, std::uint32
 
 void ShutdownText() {
     DeleteAllFonts();
-    if (T().ttfStarted) TTF_Quit();
-    T().ttfStarted = false;
+    TextState& t = T();
+    if (t.ttfStarted) TTF_Quit();
+    t.ttfStarted = false;
+    if (t.config != nullptr) FcConfigDestroy(t.config);
+    t.config = nullptr;
+    t.faces.clear();
 }
 
 }  // namespace platform_detail
