@@ -1,4 +1,4 @@
-// Every picture the World asks for exists under data/ and is an 8-bit RGB(A) PNG that decodes to RGBA.
+// Every picture the World asks for exists under data/ and is an 8-bit RGBA PNG, as the hit tests need alpha.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -61,8 +61,7 @@ TEST(WorldAssets, EveryWorldPictureExistsAndIsRgba) {
             ADD_FAILURE() << "not a PNG";
             continue;
         }
-        // The renderer leaves out the alpha channel of a fully opaque picture; it decodes as opaque RGBA.
-        EXPECT_TRUE(colourType == PNG_COLOR_TYPE_RGB_ALPHA || colourType == PNG_COLOR_TYPE_RGB) << colourType;
+        EXPECT_EQ(colourType, PNG_COLOR_TYPE_RGB_ALPHA) << "not RGBA";
         EXPECT_EQ(bitDepth, 8);
         EXPECT_TRUE(Decodes(path));
     }
