@@ -209,7 +209,7 @@ TEST(TitleSound, MusicFollowsTheFadeAndTheChimePlaysOnce) {
         EXPECT_TRUE(platform_testing::IsPlaying("mirelunde.ogg"));
         EXPECT_EQ(volumeOf("mirelunde.ogg"), 1);
         for (int i = 0; i < 299; ++i) title.update(root);
-        EXPECT_EQ(volumeOf("mirelunde.ogg"), 256);
+        EXPECT_EQ(volumeOf("mirelunde.ogg"), 255);  // full volume
         SetFrameMouse(kStartX, kStartY, true);
         title.update(root);
         SetFrameMouse(kQuitX, kQuitY, false);
