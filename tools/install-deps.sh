@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config ccache
     libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
-    fonts-ipafont-mincho fonts-ipafont-gothic librsvg2-bin
+    fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
