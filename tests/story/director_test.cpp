@@ -117,6 +117,15 @@ TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
 }
 
+TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
+    // Pulling the nails out of the seesaw makes event 2's condition true; its delay counts in the same step.
+    enter("seesaw");
+    select("stick");
+    stepWithClick("nail");
+    EXPECT_EQ(object("nail").shown, 0);
+    EXPECT_EQ(director->eventStep, 1);
+}
+
 TEST_F(DirectorTest, WaitCursorOnlyWhileThePlayerHasNoControl) {
     cursor->current = 3;
     director->step("null", world->currentScene);
