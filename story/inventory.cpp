@@ -183,8 +183,9 @@ void Inventory::spawnSpark(int x, int y) {
 }
 
 std::string Inventory::activeItemName() const {
+    if (activeItem == nullptr) return "null";
     for (const auto& [key, item] : items) {
-        if (item.get() == activeItem && activeItem != nullptr) return key;
+        if (item.get() == activeItem) return key;
     }
     return "null";
 }
