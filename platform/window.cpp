@@ -19,9 +19,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 
+// How frames are paced. A renderer that offers vertical sync is first watched for a second: some only claim
+// it (SDL's software renderer under X11), some sync to a display faster than 60 Hz. Both fall back to our
+// own clock, the first after its first quick frame.
+enum class Pacing {
+    Timer,       // our own clock, 1/60 s per frame
+    VsyncTrial,  // vsync alone, measuring the rate it gives
+    Vsync,       // vsync alone
+};
+constexpr int kTrialFrames = 60;
+
 struct WindowState {
     // Settings recorded before InitMedia.
-    int refreshRate = 60;
     bool windowed = true;
     std::string title;  // Shift_JIS
 
@@ -38,11 +47,11 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
 
-    // Pacing: the display's vertical sync where it runs at no more than 60 Hz, else our own clock.
-    bool vsync = false;
-    bool vsyncChecked = false;
-    int vsyncSamples = 0;
-    Clock::time_point vsyncStart;
+    // Pacing: the display's vertical sync where it really holds the rate at about 60 Hz, else our own clock.
+    Pacing pacing = Pacing::Timer;
+    int trialFrames = 0;
+    Clock::time_point trialStart;
+    Clock::time_point lastPresent;
     Clock::time_point nextFrame;
 
     std::vector<std::uint32_t> presented =
@@ -76,6 +85,9 @@ void HandleEvent(const SDL_Event& event) {
                     w.redraw = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    w.minimised = false;  // visible again
+                    w.redraw = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     w.redraw = true;
                     break;
@@ -108,12 +120,14 @@ std::string Utf8Title() {
     return SjisToUtf8(W().title);
 }
 
-// Waits for the next 1/60 s on our own clock. Keeps a steady rhythm: a late frame does not make the next
-// ones early, and a long stall (a load, a dragged window) starts a new rhythm instead of racing to catch up.
+// Waits for the next 1/60 s on our own clock. Small lateness (sleeping is never exact) is absorbed by the
+// schedule, so the rate stays at 60 Hz; a frame that came later than that starts the schedule again instead
+// of letting the next frames run early to catch up.
 void WaitForNextFrame() {
     WindowState& w = W();
+    constexpr auto kTolerance = std::chrono::milliseconds(2);
     auto now = Clock::now();
-    if (w.nextFrame.time_since_epoch().count() == 0 || now > w.nextFrame + 4 * kFramePeriod) {
+    if (w.nextFrame.time_since_epoch().count() == 0 || now > w.nextFrame + kTolerance) {
         w.nextFrame = now;
     } else if (now < w.nextFrame) {
         std::this_thread::sleep_until(w.nextFrame);
@@ -121,17 +135,56 @@ void WaitForNextFrame() {
     w.nextFrame += kFramePeriod;
 }
 
-// Vertical sync is trusted only when it really holds the frame rate at or below about 60 Hz; a faster display
-// or a driver that ignores vsync falls back to our own clock.
-void CheckVsyncRate() {
+// Presents the frame, pacing it as the measurements so far say.
+void PresentPaced(bool show) {
     WindowState& w = W();
-    if (!w.vsync || w.vsyncChecked) return;
-    constexpr int kSamples = 30;
-    if (w.vsyncSamples == 0) w.vsyncStart = Clock::now();
-    if (++w.vsyncSamples <= kSamples) return;
-    auto elapsed = Clock::now() - w.vsyncStart;
-    w.vsyncChecked = true;
-    if (elapsed < kSamples * std::chrono::microseconds(15'900)) w.vsync = false;
+    if (w.pacing == Pacing::Timer) {
+        WaitForNextFrame();
+        if (show) SDL_RenderPresent(w.renderer);
+        return;
+    }
+    if (!show) {
+        WaitForNextFrame();
+        return;
+    }
+    SDL_RenderPresent(w.renderer);
+    auto now = Clock::now();
+    auto interval = now - w.lastPresent;
+    bool first = w.lastPresent.time_since_epoch().count() == 0;
+    w.lastPresent = now;
+    w.nextFrame = now + kFramePeriod;
+    if (w.pacing != Pacing::VsyncTrial) return;
+    if (first) {
+        w.trialStart = now;
+        return;
+    }
+    // Under 12 ms a frame cannot have waited for a 60 Hz display; over the trial, more than about 61 Hz on
+    // average is too fast for the game's frame counts.
+    bool tooFast = interval < std::chrono::milliseconds(12);
+    if (!tooFast && ++w.trialFrames == kTrialFrames) {
+        tooFast = now - w.trialStart < kTrialFrames * std::chrono::microseconds(16'300);
+        if (!tooFast) w.pacing = Pacing::Vsync;
+    }
+    if (tooFast) {
+        SDL_RenderSetVSync(w.renderer, 0);
+        w.pacing = Pacing::Timer;
+    }
+}
+
+// OpenGL drawn by the processor (llvmpipe, softpipe) costs several times more than SDL's own software path.
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (name == nullptr) return false;
+    std::string rendererName = name;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (rendererName.find(soft) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -150,9 +203,9 @@ SDL_Renderer* Renderer() {
 
 using namespace platform_detail;
 
-void SetDisplayMode(int /*width*/, int /*height*/, int /*bitsPerPixel*/, int refreshRate) {
-    // The picture is always 800 x 600 with 32-bit pixels in memory; only the refresh rate is kept.
-    if (refreshRate > 0) W().refreshRate = refreshRate;
+void SetDisplayMode(int /*width*/, int /*height*/, int /*bitsPerPixel*/, int /*refreshRate*/) {
+    // The picture is always 800 x 600 with 32-bit pixels in memory, shown at (at most) 60 frames a second,
+    // whatever the desktop's mode: nothing to record.
 }
 
 void SetFullScreenFit(int /*mode*/) {
@@ -221,18 +274,28 @@ int InitMedia() {
     if (!w.headless) {
         w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+        if (w.renderer != nullptr && IsSoftwareOpenGl(w.renderer)) {
+            SDL_DestroyRenderer(w.renderer);
+            w.renderer = nullptr;
+        }
     }
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    w.pacing = Pacing::Timer;
     if (w.renderer != nullptr) {
         SDL_RenderSetLogicalSize(w.renderer, kScreenWidth, kScreenHeight);
         w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       kScreenWidth, kScreenHeight);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(w.renderer, &info);
-        w.vsync = !w.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_DisplayMode mode{};
-        if (w.vsync && SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 61)
-            w.vsync = false;
+        bool fastDisplay = SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 61;
+        if (!w.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) {
+            if (fastDisplay) {
+                SDL_RenderSetVSync(w.renderer, 0);
+            } else {
+                w.pacing = Pacing::VsyncTrial;
+            }
+        }
     }
     if (w.texture == nullptr) {
         if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
@@ -244,8 +307,8 @@ int InitMedia() {
     }
     // The game draws its own cursor.
     SDL_ShowCursor(SDL_DISABLE);
-    w.vsyncChecked = false;
-    w.vsyncSamples = 0;
+    w.trialFrames = 0;
+    w.lastPresent = {};
     w.nextFrame = {};
     w.closing = false;
     w.minimised = false;
@@ -288,22 +351,16 @@ int PresentFrame() {
     if (w.headless) return 0;
 
     bool show = changed || w.redraw;
-    if (changed)
+    if (changed) {
         SDL_UpdateTexture(w.texture, nullptr, w.presented.data(), kScreenWidth * sizeof(std::uint32_t));
+    }
     if (show) {
         w.redraw = false;
         SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
         SDL_RenderClear(w.renderer);
         SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
     }
-    if (!show || !w.vsync) WaitForNextFrame();
-    if (show) {
-        SDL_RenderPresent(w.renderer);
-        if (w.vsync) {
-            CheckVsyncRate();
-            w.nextFrame = Clock::now() + kFramePeriod;
-        }
-    }
+    PresentPaced(show);
     return 0;
 }
 
@@ -313,12 +370,10 @@ int PumpMessages() {
     if (!w.started) return -1;
     ProcessEvents();
     // While minimised the game pauses here; closing the window still ends the wait.
-    while (w.minimised && !w.closing && !w.headless) {
+    while (w.minimised && !w.closing) {
         SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) break;
         HandleEvent(event);
-        if (w.window != nullptr && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MINIMIZED) == 0)
-            w.minimised = false;
     }
     return w.closing ? 1 : 0;
 }

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ogg_fixture.h"
 #include "platform/sjis.h"
 #include "support/headless.h"
@@ -101,6 +104,48 @@ TEST(WithoutMedia, LoadingAndComposingWorkOnTheProcessorAlone) {
     EXPECT_EQ(platform_testing::LiveImages(), 0);
     EXPECT_EQ(platform_testing::LiveSounds(), 0);
     EXPECT_EQ(platform_testing::LiveFonts(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+void PushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    SDL_PushEvent(&event);
+}
+
+class Minimised : public test_support::Headless {};
+
+TEST_F(Minimised, PumpWaitsUntilTheWindowIsRestored) {
+    std::atomic<bool> restored{false};
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    std::thread restorer([&] {
+        SDL_Delay(50);
+        restored = true;
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    });
+    EXPECT_EQ(PumpMessages(), 0);
+    EXPECT_TRUE(restored);
+    restorer.join();
+    EXPECT_EQ(PumpMessages(), 0);
+}
+
+TEST_F(Minimised, ClosingWhileMinimisedIsReported) {
+    std::atomic<bool> closed{false};
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    std::thread closer([&] {
+        SDL_Delay(50);
+        closed = true;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    EXPECT_NE(PumpMessages(), 0);
+    EXPECT_TRUE(closed);
+    closer.join();
 }
 
 }  // namespace
