@@ -13,7 +13,7 @@ namespace {
 using test_support::TempDir;
 using test_support::WritePng;
 
-class Compose : public test_support::Headless {
+class PlatformCompose : public test_support::Headless {
   protected:
     TempDir dir;
     int Load(const std::string& name, int w, int h, const std::vector<std::uint32_t>& pixels) {
@@ -84,7 +84,7 @@ const BlendCase kBlendCases[] = {
     {"black brightness adds nothing", kBlendAdd, 255, true, 0xFFFFFFFF, 0xFF405060, {0, 0, 0}},
 };
 
-TEST_F(Compose, BlendModesAndBrightnessFollowTheFormulas) {
+TEST_F(PlatformCompose, BlendModesAndBrightnessFollowTheFormulas) {
     const int count = static_cast<int>(std::size(kBlendCases));
     for (int i = 0; i < count; ++i) {
         const BlendCase& c = kBlendCases[i];
@@ -108,7 +108,7 @@ TEST_F(Compose, BlendModesAndBrightnessFollowTheFormulas) {
     }
 }
 
-TEST_F(Compose, EveryAlphaAndOpacityMatchesTheFormula) {
+TEST_F(PlatformCompose, EveryAlphaAndOpacityMatchesTheFormula) {
     // A gradient of every alpha value over a mid-grey background, at a few opacities, in both blend modes.
     std::vector<std::uint32_t> ramp(256);
     for (int a = 0; a < 256; ++a) ramp[a] = (static_cast<std::uint32_t>(a) << 24) | 0xE0A010;
@@ -140,7 +140,7 @@ TEST_F(Compose, EveryAlphaAndOpacityMatchesTheFormula) {
     }
 }
 
-TEST_F(Compose, DrawImageRectDrawsOnlyTheSubRectangleAndClips) {
+TEST_F(PlatformCompose, DrawImageRectDrawsOnlyTheSubRectangleAndClips) {
     std::vector<std::uint32_t> pixels(16);
     for (int i = 0; i < 16; ++i) pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i + 1) * 0x0F0F0F;
     int image = Load("grid.png", 4, 4, pixels);
@@ -161,7 +161,7 @@ TEST_F(Compose, DrawImageRectDrawsOnlyTheSubRectangleAndClips) {
     EXPECT_EQ(PresentedPixel(4, 20), 0xFF000000u);
 }
 
-TEST_F(Compose, SurfacesWithAndWithoutAlpha) {
+TEST_F(PlatformCompose, SurfacesWithAndWithoutAlpha) {
     int white = Load("white.png", 8, 8, std::vector<std::uint32_t>(64, 0xFFFFFFFF));
     int half = Solid("half.png", 0x80FF0000);
     for (bool withAlpha : {false, true}) {
@@ -190,7 +190,7 @@ TEST_F(Compose, SurfacesWithAndWithoutAlpha) {
     }
 }
 
-TEST_F(Compose, PngKeepsStraightAlphaAndReadPixelFailsOutside) {
+TEST_F(PlatformCompose, PngKeepsStraightAlphaAndReadPixelFailsOutside) {
     const std::vector<std::uint32_t> pixels = {0x80112233, 0x00000000, 0xFFFFFFFF,
                                                0x01FEDCBA, 0x7F00FF00, 0xC0102030};
     std::string path = WritePng(dir.file("alpha.png"), 3, 2, pixels);
@@ -217,7 +217,7 @@ TEST_F(Compose, PngKeepsStraightAlphaAndReadPixelFailsOutside) {
     EXPECT_EQ(platform_testing::PresentedPixel(2, 1), 0xFF102030u);
 }
 
-TEST_F(Compose, StripIsCutLeftToRightTopToBottom) {
+TEST_F(PlatformCompose, StripIsCutLeftToRightTopToBottom) {
     // Three frames across, two down, each 2 x 3 pixels of its own colour.
     const int fw = 2, fh = 3;
     std::vector<std::uint32_t> pixels(6 * 6);
@@ -256,7 +256,7 @@ TEST_F(Compose, StripIsCutLeftToRightTopToBottom) {
     }
 }
 
-TEST_F(Compose, PathsAreMatchedWithoutRegardToCase) {
+TEST_F(PlatformCompose, PathsAreMatchedWithoutRegardToCase) {
     WritePng(dir.file("Data/Image/System/Particle.PNG"), 1, 1, 0xFF00FF00);
     test_support::WorkingDirectory cwd(dir.path());
     const char* asked[] = {"data/image/system/particle.png", "DATA/IMAGE/SYSTEM/PARTICLE.PNG",
@@ -271,7 +271,7 @@ TEST_F(Compose, PathsAreMatchedWithoutRegardToCase) {
     EXPECT_EQ(LoadImageFile("data/image/particle.png"), -1);
 }
 
-TEST_F(Compose, HandlesAreNeverReusedAfterDeleteAll) {
+TEST_F(PlatformCompose, HandlesAreNeverReusedAfterDeleteAll) {
     int red = Solid("red.png", 0xFFFF0000);
     int stale = red;
     int pixel = LoadPixelImage(dir.file("red.png").c_str());
@@ -294,7 +294,7 @@ TEST_F(Compose, HandlesAreNeverReusedAfterDeleteAll) {
     EXPECT_EQ(platform_testing::PresentedPixel(0, 0), 0xFF000000u);
 }
 
-TEST_F(Compose, DeletingTheTargetSurfaceDrawsToTheBackBufferAgain) {
+TEST_F(PlatformCompose, DeletingTheTargetSurfaceDrawsToTheBackBufferAgain) {
     int surface = CreateDrawSurface(4, 4, false);
     int white = Solid("white.png", 0xFFFFFFFF);
     ASSERT_EQ(SetDrawTarget(surface), 0);
@@ -305,7 +305,7 @@ TEST_F(Compose, DeletingTheTargetSurfaceDrawsToTheBackBufferAgain) {
     EXPECT_EQ(platform_testing::PresentedPixel(3, 3), 0xFFFFFFFFu);
 }
 
-TEST_F(Compose, MissingOrBrokenFilesGiveMinusOneAndAreHarmless) {
+TEST_F(PlatformCompose, MissingOrBrokenFilesGiveMinusOneAndAreHarmless) {
     std::filesystem::path broken = dir.file("broken.png");
     { std::ofstream(broken) << "not a png"; }
     for (std::string path : {dir.file("missing.png"), broken.string()}) {
@@ -334,7 +334,7 @@ TEST_F(Compose, MissingOrBrokenFilesGiveMinusOneAndAreHarmless) {
     EXPECT_EQ(PresentFrame(), 0);
 }
 
-TEST_F(Compose, PresentingAnUnchangedPictureKeepsIt) {
+TEST_F(PlatformCompose, PresentingAnUnchangedPictureKeepsIt) {
     int blue = Solid("blue.png", 0xFF0000FF);
     DrawImage(5, 5, blue, false);
     PresentFrame();

@@ -11,7 +11,7 @@ using platform_testing::ReleaseAllInput;
 using platform_testing::SetKey;
 using platform_testing::SetMouse;
 
-class Input : public test_support::Headless {
+class PlatformInput : public test_support::Headless {
   protected:
     void TearDown() override {
         platform_testing::SetPumpHook({});
@@ -21,7 +21,7 @@ class Input : public test_support::Headless {
     }
 };
 
-TEST_F(Input, MouseIsReportedAsInjectedAndNotClamped) {
+TEST_F(PlatformInput, MouseIsReportedAsInjectedAndNotClamped) {
     const int positions[][2] = {{0, 0}, {799, 599}, {-5, 700}, {1200, -40}};
     for (auto& p : positions) {
         SetMouse(p[0], p[1], kMouseLeft | kMouseMiddle);
@@ -35,7 +35,7 @@ TEST_F(Input, MouseIsReportedAsInjectedAndNotClamped) {
     EXPECT_EQ(GetMouseButtons(), 0);
 }
 
-TEST_F(Input, KeysByScanCode) {
+TEST_F(PlatformInput, KeysByScanCode) {
     SetKey(kKeyLeftAlt, true);
     SetKey(kKeyF4, true);
     EXPECT_NE(IsKeyDown(kKeyLeftAlt), 0);
@@ -57,7 +57,7 @@ struct AnyCase {
     bool expected;
 };
 
-TEST_F(Input, AnyInputFollowsTheMaskAndIgnoresLockingKeys) {
+TEST_F(PlatformInput, AnyInputFollowsTheMaskAndIgnoresLockingKeys) {
     const int all = kInputKeyboard | kInputPad | kInputMouse;
     const AnyCase cases[] = {
         {"nothing held", {}, 0, all, false},
@@ -82,7 +82,7 @@ TEST_F(Input, AnyInputFollowsTheMaskAndIgnoresLockingKeys) {
     }
 }
 
-TEST_F(Input, PumpHookSeesEveryPumpAndIdleAndCanChangeInput) {
+TEST_F(PlatformInput, PumpHookSeesEveryPumpAndIdleAndCanChangeInput) {
     std::vector<long> calls;
     platform_testing::SetPumpHook([&](long n) {
         calls.push_back(n);

@@ -12,9 +12,9 @@
 
 namespace {
 
-class Lifetime : public test_support::Headless {};
+class PlatformLifetime : public test_support::Headless {};
 
-TEST_F(Lifetime, QuitAndWindowCloseAreReportedAndStayReported) {
+TEST_F(PlatformLifetime, QuitAndWindowCloseAreReportedAndStayReported) {
     EXPECT_EQ(PumpMessages(), 0);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -23,7 +23,7 @@ TEST_F(Lifetime, QuitAndWindowCloseAreReportedAndStayReported) {
     EXPECT_NE(PumpMessages(), 0);
 }
 
-TEST_F(Lifetime, WindowCloseEventEndsTheLoop) {
+TEST_F(PlatformLifetime, WindowCloseEventEndsTheLoop) {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -31,7 +31,7 @@ TEST_F(Lifetime, WindowCloseEventEndsTheLoop) {
     EXPECT_NE(PumpMessages(), 0);
 }
 
-TEST_F(Lifetime, CloseSeenDuringIdleIsReportedByThePump) {
+TEST_F(PlatformLifetime, CloseSeenDuringIdleIsReportedByThePump) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -39,7 +39,7 @@ TEST_F(Lifetime, CloseSeenDuringIdleIsReportedByThePump) {
     EXPECT_NE(PumpMessages(), 0);
 }
 
-TEST_F(Lifetime, TitleAndQuestion) {
+TEST_F(PlatformLifetime, TitleAndQuestion) {
     SetWindowTitle(Sjis("読み込み中…"));
     EXPECT_EQ(platform_testing::WindowTitle(), Sjis("読み込み中…"));
     SetWindowTitle("mirelunde");
@@ -50,7 +50,7 @@ TEST_F(Lifetime, TitleAndQuestion) {
     EXPECT_FALSE(AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？")));
 }
 
-TEST_F(Lifetime, FramesAreCountedAndShutdownInvalidatesEverything) {
+TEST_F(PlatformLifetime, FramesAreCountedAndShutdownInvalidatesEverything) {
     test_support::TempDir dir;
     std::string png = test_support::WritePng(dir.file("a.png"), 2, 2, 0xFFFFFFFF);
     std::string ogg = platform_test::WriteTone(dir.file("a.ogg"), 44100, 2, 1000, 0.5f);
@@ -77,7 +77,7 @@ TEST_F(Lifetime, FramesAreCountedAndShutdownInvalidatesEverything) {
 }
 
 // Pictures, sounds and fonts need no window: tools use them without InitMedia.
-TEST(WithoutMedia, LoadingAndComposingWorkOnTheProcessorAlone) {
+TEST(PlatformWithoutMedia, LoadingAndComposingWorkOnTheProcessorAlone) {
     platform_testing::UseHeadless();
     ShutdownMedia();
     test_support::TempDir dir;
@@ -117,9 +117,9 @@ void PushWindowEvent(SDL_WindowEventID id) {
     SDL_PushEvent(&event);
 }
 
-class Minimised : public test_support::Headless {};
+class PlatformMinimised : public test_support::Headless {};
 
-TEST_F(Minimised, PumpWaitsUntilTheWindowIsRestored) {
+TEST_F(PlatformMinimised, PumpWaitsUntilTheWindowIsRestored) {
     std::atomic<bool> restored{false};
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     std::thread restorer([&] {
@@ -133,7 +133,7 @@ TEST_F(Minimised, PumpWaitsUntilTheWindowIsRestored) {
     EXPECT_EQ(PumpMessages(), 0);
 }
 
-TEST_F(Minimised, ClosingWhileMinimisedIsReported) {
+TEST_F(PlatformMinimised, ClosingWhileMinimisedIsReported) {
     std::atomic<bool> closed{false};
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     std::thread closer([&] {

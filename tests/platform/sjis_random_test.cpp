@@ -14,7 +14,7 @@ struct SjisCase {
     const char* sjis;
 };
 
-TEST(Sjis, ConvertsBothWays) {
+TEST(PlatformSjis, ConvertsBothWays) {
     const SjisCase cases[] = {
         {"mirelunde", "mirelunde"},
         {"あ　い", "\x82\xA0\x81\x40\x82\xA2"},
@@ -29,7 +29,7 @@ TEST(Sjis, ConvertsBothWays) {
     }
 }
 
-TEST(Sjis, UnmappableAndInvalidBytesAreReplaced) {
+TEST(PlatformSjis, UnmappableAndInvalidBytesAreReplaced) {
     EXPECT_EQ(ToSjis("a😀b"),
               "a\x81\x48"
               "b");
@@ -41,14 +41,14 @@ TEST(Sjis, UnmappableAndInvalidBytesAreReplaced) {
     EXPECT_EQ(SjisToUtf8("z\x82"), "z\xEF\xBF\xBD");  // a lead byte at the end
 }
 
-TEST(Sjis, KeptConversionsAreStable) {
+TEST(PlatformSjis, KeptConversionsAreStable) {
     const char* first = Sjis("はじめる");
     EXPECT_EQ(Sjis("はじめる"), first);
     EXPECT_STREQ(first, ToSjis("はじめる").c_str());
     EXPECT_NE(Sjis("おわる"), first);
 }
 
-TEST(Random, FollowsMt19937Scaled) {
+TEST(PlatformRandom, FollowsMt19937Scaled) {
     const int maxima[] = {0, 1, 2, 6, 99, 255, 65535, 1000003, INT_MAX - 1, INT_MAX};
     for (std::uint32_t seed : {1u, 5489u, 0xDEADBEEFu}) {
         SeedRandom(seed);

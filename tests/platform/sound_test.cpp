@@ -15,7 +15,7 @@ using platform_testing::MixAudio;
 using platform_testing::PlayingSounds;
 using test_support::TempDir;
 
-class Sound : public test_support::Headless {
+class PlatformSound : public test_support::Headless {
   protected:
     TempDir dir;
     std::vector<std::int16_t> buffer;
@@ -46,7 +46,7 @@ struct LengthCase {
     int frames;
 };
 
-TEST_F(Sound, OnceEndsExactlyAfterTheResampledLengthAndLoopGoesOn) {
+TEST_F(PlatformSound, OnceEndsExactlyAfterTheResampledLengthAndLoopGoesOn) {
     const LengthCase cases[] = {{44100, 5000}, {22050, 3001}, {32000, 4321}, {48000, 7000}};
     for (const LengthCase& c : cases) {
         std::string path = Tone("tone" + std::to_string(c.rate) + ".ogg", c.rate, c.frames);
@@ -71,7 +71,7 @@ TEST_F(Sound, OnceEndsExactlyAfterTheResampledLengthAndLoopGoesOn) {
     }
 }
 
-TEST_F(Sound, VolumeFollowsTheLogarithmicCurve) {
+TEST_F(PlatformSound, VolumeFollowsTheLogarithmicCurve) {
     std::string path = Tone("level.ogg", 44100, 44100, 2, 0.9f);
     int sound = LoadSound(path.c_str());
     ASSERT_GT(sound, 0);
@@ -91,7 +91,7 @@ TEST_F(Sound, VolumeFollowsTheLogarithmicCurve) {
     }
 }
 
-TEST_F(Sound, UpToThreeVoicesAndTheOldestIsRestarted) {
+TEST_F(PlatformSound, UpToThreeVoicesAndTheOldestIsRestarted) {
     std::string path = Tone("voice.ogg", 44100, 1000);
     int sound = LoadSound(path.c_str());
     ASSERT_GT(sound, 0);
@@ -112,7 +112,7 @@ TEST_F(Sound, UpToThreeVoicesAndTheOldestIsRestarted) {
     EXPECT_EQ(Count(sound), 1);
 }
 
-TEST_F(Sound, TwoVoicesSoundTwiceAsLoud) {
+TEST_F(PlatformSound, TwoVoicesSoundTwiceAsLoud) {
     std::string path = Tone("double.ogg", 44100, 20000, 2, 0.3f);
     int sound = LoadSound(path.c_str());
     StartSound(sound, kPlayBackground);
@@ -124,7 +124,7 @@ TEST_F(Sound, TwoVoicesSoundTwiceAsLoud) {
     EXPECT_NEAR(two, 2 * one, 0.01 * one);
 }
 
-TEST_F(Sound, HaltStopsEveryVoiceAndStartCanContinue) {
+TEST_F(PlatformSound, HaltStopsEveryVoiceAndStartCanContinue) {
     std::string path = Tone("halt.ogg", 44100, 3000);
     int sound = LoadSound(path.c_str());
     StartSound(sound, kPlayBackground);
@@ -145,7 +145,7 @@ TEST_F(Sound, HaltStopsEveryVoiceAndStartCanContinue) {
     EXPECT_EQ(Count(sound), 1);
 }
 
-TEST_F(Sound, OneShotSlotStopsThePreviousFile) {
+TEST_F(PlatformSound, OneShotSlotStopsThePreviousFile) {
     std::string first = Tone("first.ogg", 44100, 20000);
     std::string second = Tone("second.ogg", 22050, 10000, 1);
     ASSERT_EQ(PlaySoundFromFile(first.c_str(), kPlayBackground), 0);
@@ -169,7 +169,7 @@ TEST_F(Sound, OneShotSlotStopsThePreviousFile) {
     EXPECT_EQ(platform_testing::LiveSounds(), 0);
 }
 
-TEST_F(Sound, DeleteAllStopsEverythingAndOldHandlesReachNothing) {
+TEST_F(PlatformSound, DeleteAllStopsEverythingAndOldHandlesReachNothing) {
     std::string path = Tone("bgm.ogg", 44100, 5000);
     int old = LoadSound(path.c_str());
     StartSound(old, kPlayLoop);
@@ -187,7 +187,7 @@ TEST_F(Sound, DeleteAllStopsEverythingAndOldHandlesReachNothing) {
     EXPECT_TRUE(PlayingSounds().empty());
 }
 
-TEST_F(Sound, MissingFilesAndInvalidHandlesAreHarmless) {
+TEST_F(PlatformSound, MissingFilesAndInvalidHandlesAreHarmless) {
     std::string broken = dir.file("broken.ogg");
     test_support::WritePng(broken, 1, 1, 0xFFFFFFFF);  // not an OGG
     EXPECT_EQ(LoadSound(dir.file("missing.ogg").c_str()), -1);
@@ -202,7 +202,7 @@ TEST_F(Sound, MissingFilesAndInvalidHandlesAreHarmless) {
     EXPECT_TRUE(PlayingSounds().empty());
 }
 
-TEST_F(Sound, PathsOfSoundsIgnoreCase) {
+TEST_F(PlatformSound, PathsOfSoundsIgnoreCase) {
     std::filesystem::create_directories(dir.path() / "Data" / "SE");
     Tone("Data/SE/Door.ogg", 44100, 1000);
     test_support::WorkingDirectory cwd(dir.path());

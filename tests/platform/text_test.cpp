@@ -9,7 +9,7 @@ namespace {
 using platform_testing::PresentedPixel;
 using platform_testing::PresentedPixels;
 
-class Text : public test_support::Headless {
+class PlatformText : public test_support::Headless {
   protected:
     const char* mincho = Sjis("ＭＳ 明朝");
 
@@ -29,7 +29,7 @@ class Text : public test_support::Headless {
     }
 };
 
-TEST_F(Text, LineWithFullWidthSpaceDrawsBothGlyphsAtTheirPlaces) {
+TEST_F(PlatformText, LineWithFullWidthSpaceDrawsBothGlyphsAtTheirPlaces) {
     int font = CreateFontHandle(mincho, 30, 3, kFontPlain);
     ASSERT_GT(font, 0);
     auto pixels = Drawn(font, Sjis("あ　い"));
@@ -44,7 +44,7 @@ TEST_F(Text, LineWithFullWidthSpaceDrawsBothGlyphsAtTheirPlaces) {
     for (int x = 0; x < 800; ++x) ASSERT_EQ(pixels[99 * 800 + x], 0xFF000000u);
 }
 
-TEST_F(Text, PlainTypeHasExactInkAndAntialiasedTypeBlends) {
+TEST_F(PlatformText, PlainTypeHasExactInkAndAntialiasedTypeBlends) {
     const std::uint32_t colour = MakeColor(200, 100, 50);
     int plain = CreateFontHandle(mincho, 40, 3, kFontPlain);
     int smooth = CreateFontHandle(mincho, 40, 3, kFontAntialiased);
@@ -73,7 +73,7 @@ TEST_F(Text, PlainTypeHasExactInkAndAntialiasedTypeBlends) {
     }
 }
 
-TEST_F(Text, TextIsComposedWithBlendModeAndBrightness) {
+TEST_F(PlatformText, TextIsComposedWithBlendModeAndBrightness) {
     int font = CreateFontHandle(mincho, 30, 3, kFontPlain);
     auto base = Drawn(font, Sjis("円"), MakeColor(255, 255, 255));
     SetBlendMode(kBlendAlpha, 128);
@@ -93,7 +93,7 @@ TEST_F(Text, TextIsComposedWithBlendModeAndBrightness) {
     EXPECT_GT(inked, 50);
 }
 
-TEST_F(Text, TheMinchoNameResolvesToTheMinchoFace) {
+TEST_F(PlatformText, TheMinchoNameResolvesToTheMinchoFace) {
     const char* text = Sjis("明朝体の文字");
     auto viaName = Drawn(CreateFontHandle(mincho, 32, 3, kFontAntialiased), text);
     auto direct = Drawn(CreateFontHandle("IPAMincho", 32, 3, kFontAntialiased), text);
@@ -102,7 +102,7 @@ TEST_F(Text, TheMinchoNameResolvesToTheMinchoFace) {
     EXPECT_NE(viaName, gothic);
 }
 
-TEST_F(Text, EqualParametersShareOneHandleAndDeleteAllInvalidates) {
+TEST_F(PlatformText, EqualParametersShareOneHandleAndDeleteAllInvalidates) {
     int a = CreateFontHandle(mincho, 30, 3, kFontPlain);
     EXPECT_EQ(CreateFontHandle(mincho, 30, 3, kFontPlain), a);
     int bigger = CreateFontHandle(mincho, 50, 3, kFontPlain);
@@ -123,7 +123,7 @@ TEST_F(Text, EqualParametersShareOneHandleAndDeleteAllInvalidates) {
     EXPECT_NE(again, bold);
 }
 
-TEST_F(Text, FormattedTextDrawsLikeThePlainLine) {
+TEST_F(PlatformText, FormattedTextDrawsLikeThePlainLine) {
     int font = CreateFontHandle(mincho, 30, 3, kFontAntialiased);
     ClearDrawTarget();
     ASSERT_EQ(DrawFontTextFormatted(10, 10, MakeColor(255, 255, 255), font, "%d / %d", 3, 5), 0);
@@ -136,7 +136,7 @@ TEST_F(Text, FormattedTextDrawsLikeThePlainLine) {
     EXPECT_GT(Ink(formatted, 0, 800), 30);
 }
 
-TEST_F(Text, InvalidFontsAndEmptyTextsAreHarmless) {
+TEST_F(PlatformText, InvalidFontsAndEmptyTextsAreHarmless) {
     int font = CreateFontHandle(mincho, 30, 3, kFontPlain);
     EXPECT_EQ(DrawFontText(0, 0, "", 0xFFFFFF, font), 0);
     EXPECT_EQ(DrawFontText(0, 0, nullptr, 0xFFFFFF, font), -1);
