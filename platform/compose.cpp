@@ -176,9 +176,9 @@ void DrawPicture(const Picture& source, int srcX, int srcY, int width, int heigh
     const int srcEnd = srcX + width;
     for (int row = 0; row < height; ++row) {
         const std::uint32_t* srcRow = src->row(srcY + row);
-        std::uint32_t* dstRow = target.row(y + row) + (x - srcX);
+        std::uint32_t* dstRow = target.row(y + row);
         if (!useSpans) {
-            BlendRun(dstRow + srcX, srcRow + srcX, width, false, add, weight, target.hasAlpha);
+            BlendRun(dstRow + x, srcRow + srcX, width, false, add, weight, target.hasAlpha);
             continue;
         }
         for (const Span* span = src->spansBegin(srcY + row); span != src->spansEnd(srcY + row); ++span) {
@@ -188,7 +188,7 @@ void DrawPicture(const Picture& source, int srcX, int srcY, int width, int heigh
                 if (span->begin >= srcEnd) break;
                 continue;
             }
-            BlendRun(dstRow + begin, srcRow + begin, end - begin, !span->opaque, add, weight,
+            BlendRun(dstRow + x + (begin - srcX), srcRow + begin, end - begin, !span->opaque, add, weight,
                      target.hasAlpha);
         }
     }
@@ -248,7 +248,7 @@ int LoadImageStrip(const char* path, int count, int across, int down, int frameW
     if (handles == nullptr || count <= 0) return -1;
     std::fill(handles, handles + count, -1);
     if (path == nullptr || across <= 0 || down <= 0 || frameWidth <= 0 || frameHeight <= 0 ||
-        count > across * down) {
+        count > static_cast<long>(across) * down) {
         return -1;
     }
     auto picture = DecodePngShared(path);
