@@ -2,7 +2,8 @@
 // input, as plain functions over integer handles. Nothing in the game includes SDL; only platform/ does.
 //
 // Conventions shared by every operation:
-// - A handle is a positive integer; a failed load or creation returns -1. Handles are never reused, even after
+// - A handle is a positive integer; a failed load or creation returns -1. Handles are never reused, even
+// after
 //   a DeleteAll*, so a stale handle can never reach a newer resource.
 // - Drawing, playing or querying an invalid handle (-1, 0, stale) does nothing and returns -1.
 // - Texts are Shift_JIS (code page 932) byte strings, zero-terminated.
@@ -31,7 +32,8 @@ int InitMedia();
 // Closes everything InitMedia opened; every handle becomes invalid.
 void ShutdownMedia();
 
-// Shows the back buffer and waits for the next display refresh (never faster than 60 Hz). 0 while all is well.
+// Shows the back buffer and waits for the next display refresh (never faster than 60 Hz). 0 while all is
+// well.
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
 // minimised, so the game pauses.
@@ -47,7 +49,8 @@ constexpr int kBackBuffer = 0x7FFF0000;
 int SetDrawTarget(int target);
 // Clears the current draw target to black (transparent black on a surface with alpha).
 int ClearDrawTarget();
-// An off-screen image that can be drawn into and then drawn like any image. Without alpha every pixel is opaque.
+// An off-screen image that can be drawn into and then drawn like any image. Without alpha every pixel is
+// opaque.
 int CreateDrawSurface(int width, int height, bool withAlpha);
 
 // Decodes a PNG into an image handle.
@@ -87,8 +90,8 @@ int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int
 constexpr int kFontPlain = -1;
 constexpr int kFontAntialiased = 1;
 // A font of the given Shift_JIS face name ("ＭＳ 明朝" resolves to the installed Mincho face), pixel size,
-// thickness (0..9) and type. Fonts with the same parameters share one handle, so building a screen again never
-// exhausts fonts.
+// thickness (0..9) and type. Fonts with the same parameters share one handle, so building a screen again
+// never exhausts fonts.
 int CreateFontHandle(const char* face, int size, int thickness, int type);
 // Draws one line of Shift_JIS text with its top-left corner at (x, y).
 int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font, std::uint32_t edgeColor = 0);
@@ -144,10 +147,12 @@ int IsKeyDown(int scanCode);
 constexpr int kInputKeyboard = 1;
 constexpr int kInputPad = 2;
 constexpr int kInputMouse = 4;
-// Non-zero while any key (not Caps Lock, Kana or Kanji), pad button or mouse button selected by the mask is held.
+// Non-zero while any key (not Caps Lock, Kana or Kanji), pad button or mouse button selected by the mask is
+// held.
 int IsAnyInputDown(int mask);
 
-// Gives the processor to other programs for about the given time (used while waiting for input to be released).
+// Gives the processor to other programs for about the given time (used while waiting for input to be
+// released).
 void Idle(int milliseconds);
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -9,11 +9,12 @@
 
 namespace platform_testing {
 
-// Selects SDL's dummy video driver and no audio device (the mixer is then driven by MixAudio), and turns frame
-// pacing off. Call before InitMedia.
+// Selects SDL's dummy video driver and no audio device (the mixer is then driven by MixAudio), and turns
+// frame pacing off. Call before InitMedia.
 void UseHeadless();
 
-// Input for the following frames: pointer position and held buttons (kMouse* mask), replacing the real devices.
+// Input for the following frames: pointer position and held buttons (kMouse* mask), replacing the real
+// devices.
 void SetMouse(int x, int y, int buttons);
 void SetKey(int scanCode, bool down);
 void ReleaseAllInput();
@@ -40,9 +41,9 @@ std::string WindowTitle();
 
 // What the mixer is playing now, one entry per playing instance.
 struct PlayingSound {
-    int sound;          // handle (the one-shot slot has its own handle)
-    std::string path;   // the file it was loaded from
-    int volume;         // last SetSoundVolume value (255 when never set)
+    int sound;         // handle (the one-shot slot has its own handle)
+    std::string path;  // the file it was loaded from
+    int volume;        // last SetSoundVolume value (255 when never set)
     bool looping;
 };
 std::vector<PlayingSound> PlayingSounds();

@@ -1,5 +1,5 @@
-// The items, which of them are carried and which one is active, the sliding item window in the top-left corner
-// and the pick-up effect (rising icon, sound, burst of sparks).
+// The items, which of them are carried and which one is active, the sliding item window in the top-left
+// corner and the pick-up effect (rising icon, sound, burst of sparks).
 #pragma once
 
 #include <array>
@@ -12,7 +12,7 @@
 
 struct Spark {
     std::int32_t alive = 0;
-    std::int32_t x = 0;   // hundredths of a pixel
+    std::int32_t x = 0;  // hundredths of a pixel
     std::int32_t y = 0;
     std::int32_t vx = 0;  // hundredths of a pixel per physics step
     std::int32_t vy = 0;
@@ -21,12 +21,12 @@ struct Spark {
 };
 
 class Inventory {
-public:
+  public:
     static constexpr int kSparkCount = 800;
 
     std::map<std::string, std::unique_ptr<Item>> items;  // byte-wise key order: strip slots and save order
     Item* activeItem = nullptr;
-    int windowImage = -1;     // "data/image/system/itemWindow.png"
+    int windowImage = -1;  // "data/image/system/itemWindow.png"
     std::int32_t slideWidth = 0;
     std::int32_t open = 0;
     int highlightImage = -1;  // "data/image/system/activeItem.png"
@@ -34,7 +34,7 @@ public:
     int selectSound = -1;     // "data/SE/item.ogg"
     int pickupSound = -1;     // "data/SE/get.ogg"
     std::array<Spark, kSparkCount> sparks{};
-    int sparkImage = -1;      // "data/Image/system/particle.png"
+    int sparkImage = -1;  // "data/Image/system/particle.png"
     std::int32_t pickupX = 0;
     std::int32_t pickupY = 0;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class TextBox {
-public:
+  public:
     static constexpr int kRows = 5;
     static constexpr int kColumns = 24;
 

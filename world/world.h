@@ -13,8 +13,9 @@ struct Cursor;
 struct MessageWindow;
 
 class World {
-public:
-    // Ordered by byte-wise key comparison (a prefix sorts first): the order of every walk and of the save file.
+  public:
+    // Ordered by byte-wise key comparison (a prefix sorts first): the order of every walk and of the save
+    // file.
     std::map<std::string, std::unique_ptr<WorldObject>> objects;
     std::string currentScene = "entrance";
     std::int32_t fade = 0;               // scene-change darkness, drawn clamped to 0..255
@@ -22,9 +23,9 @@ public:
     const char* pendingScene = nullptr;  // target of the running scene change
     std::int32_t fadingIn = 0;
     std::int32_t closeUpOpen = 0;
-    std::int32_t clickTimer = 0;         // double-click timer of the item window's active slot
-    int closeUpFrame = -1;               // "data/image/system/AboutItem.png"
-    std::string closeUpName;             // item whose close-ups the view shows
+    std::int32_t clickTimer = 0;  // double-click timer of the item window's active slot
+    int closeUpFrame = -1;        // "data/image/system/AboutItem.png"
+    std::string closeUpName;      // item whose close-ups the view shows
 
     // Creates all objects of the content table.
     World();

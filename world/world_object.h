@@ -6,24 +6,24 @@
 #include <string>
 
 struct WorldObject {
-    const char* scene = "";            // scene it belongs to; "" for close-ups
+    const char* scene = "";  // scene it belongs to; "" for close-ups
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::int32_t layer = 0;            // 0..3, drawing and hit order
-    const char* imagePath = nullptr;   // pictures and close-ups only
+    std::int32_t layer = 0;           // 0..3, drawing and hit order
+    const char* imagePath = nullptr;  // pictures and close-ups only
     int image = 0;
     int pixelImage = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    const char* message = nullptr;     // remark (Shift_JIS), or none
-    std::string acceptedItem;          // key of the item that can be used on it, or empty
-    const char* useMessage = nullptr;  // remark when used with the accepted item; "" where none fits
-    std::int32_t active = 0;           // takes part in hover and click
-    std::int32_t shown = 0;            // drawn, and hit-tested by its pixels
-    std::int32_t cursorShape = 0;      // cursor frame while hovered
-    std::int32_t clicked = 0;          // 1 in the frame it was clicked
-    const char* targetScene = nullptr; // exits only
-    std::string closeUpName;           // close-ups only: the item whose close-up view shows it
+    const char* message = nullptr;      // remark (Shift_JIS), or none
+    std::string acceptedItem;           // key of the item that can be used on it, or empty
+    const char* useMessage = nullptr;   // remark when used with the accepted item; "" where none fits
+    std::int32_t active = 0;            // takes part in hover and click
+    std::int32_t shown = 0;             // drawn, and hit-tested by its pixels
+    std::int32_t cursorShape = 0;       // cursor frame while hovered
+    std::int32_t clicked = 0;           // 1 in the frame it was clicked
+    const char* targetScene = nullptr;  // exits only
+    std::string closeUpName;            // close-ups only: the item whose close-up view shows it
 
     // A picture: loads imagePath, takes its size from the file; cursor shape 1.
     static WorldObject picture(const char* scene, int x, int y, int layer, int active, int shown,
@@ -39,7 +39,8 @@ struct WorldObject {
     static WorldObject closeUp(const char* closeUpName, int shown, const char* message, const char* imagePath,
                                const char* acceptedItem, const char* useMessage);
 
-    // The pointer (FrameInput) is strictly inside the rectangle and the picture's pixel there has alpha > 122.
+    // The pointer (FrameInput) is strictly inside the rectangle and the picture's pixel there has alpha >
+    // 122.
     bool isHit() const;
     // The pointer is strictly inside the rectangle; no pixel is read.
     bool isInRect() const;

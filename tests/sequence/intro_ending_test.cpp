@@ -139,7 +139,8 @@ TEST(FrontScripts, FollowTheirWrittenStructure) {
         {"ending C", game::EndingScript('C'), "22, 3 (2) / 5, 19 (1)", 105},
         {"ending D", game::EndingScript('D'), "9, 21 (2) / 8, 10, 17 (2) / 10, 13 (1) / 2, 6, 3, 2, 3, 6 (1)",
          238},
-        {"ending E", game::EndingScript('E'), "9 (1) / 8, 4, 6, 15, 4, 9 (2) / 11 (1) / 8, 11 (1) / 40 (2)", 267},
+        {"ending E", game::EndingScript('E'), "9 (1) / 8, 4, 6, 15, 4, 9 (2) / 11 (1) / 8, 11 (1) / 40 (2)",
+         267},
         {"ending F", game::EndingScript('F'), "22 (1)", 47},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,8 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     // A test may have made files read-only; give them back before removing.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     std::filesystem::remove_all(path_, ignored);
 }
 
@@ -56,7 +56,8 @@ std::string WritePng(const std::string& path, int width, int height, std::uint32
     return WritePng(path, width, height, pixels);
 }
 
-std::string WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+std::string WritePng(const std::string& path, int width, int height,
+                     const std::vector<std::uint32_t>& pixels) {
     if (auto parent = std::filesystem::path(path).parent_path(); !parent.empty()) {
         std::filesystem::create_directories(parent);
     }

@@ -17,14 +17,14 @@ namespace test_support {
 // Starts the platform on SDL's dummy drivers for each test and releases everything afterwards. FrameInput
 // and quitRequested start cleared.
 class Headless : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };
 
 // A fresh empty directory that is removed again when the object goes away.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -32,33 +32,41 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Runs the test body with the working directory switched to a directory, and back afterwards.
 class WorkingDirectory {
-public:
+  public:
     explicit WorkingDirectory(const std::filesystem::path& dir);
     ~WorkingDirectory();
     WorkingDirectory(const WorkingDirectory&) = delete;
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 
 // Writes a width x height RGBA PNG filled with one 0xAARRGGBB colour; returns its path.
 std::string WritePng(const std::string& path, int width, int height, std::uint32_t argb);
 // Writes a PNG from explicit 0xAARRGGBB pixels.
-std::string WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
+std::string WritePng(const std::string& path, int width, int height,
+                     const std::vector<std::uint32_t>& pixels);
 
-// Sets FrameInput as the frame loop would for one frame with the left button up or down, applying the click rule.
+// Sets FrameInput as the frame loop would for one frame with the left button up or down, applying the click
+// rule.
 void SetFrameMouse(int x, int y, bool leftDown);
 
 // Channel helpers for 0xAARRGGBB pixels.
-inline int Red(std::uint32_t p) { return (p >> 16) & 0xFF; }
-inline int Green(std::uint32_t p) { return (p >> 8) & 0xFF; }
-inline int Blue(std::uint32_t p) { return p & 0xFF; }
+inline int Red(std::uint32_t p) {
+    return (p >> 16) & 0xFF;
+}
+inline int Green(std::uint32_t p) {
+    return (p >> 8) & 0xFF;
+}
+inline int Blue(std::uint32_t p) {
+    return p & 0xFF;
+}
 
 }  // namespace test_support
