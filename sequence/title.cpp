@@ -12,8 +12,20 @@
 namespace Sequence {
 namespace {
 
-// The game's name, one full-width character per string, drawn one after another.
-constexpr const char* kNameCharacters[] = {"ミ", "レ", "ル", "ン", "デ"};
+// The screen's texts in Shift_JIS, converted once.
+struct Texts {
+    // The game's name, one full-width character per string, drawn one after another.
+    const char* name[5] = {Sjis("ミ"), Sjis("レ"), Sjis("ル"), Sjis("ン"), Sjis("デ")};
+    const char* start = Sjis("はじめる");
+    const char* resume = Sjis("つづきから");
+    const char* quit = Sjis("おわる");
+    const char* howto = Sjis("あそびかた");
+};
+
+const Texts& ScreenTexts() {
+    static const Texts texts;
+    return texts;
+}
 
 struct MenuArea {
     int left, top, right, bottom;  // exclusive bounds
@@ -109,6 +121,7 @@ void Title::step() {
 }
 
 void Title::draw() const {
+    const Texts& texts = ScreenTexts();
     SetDrawBrightness(fade, fade, fade);
     SetSoundVolume(fade, music);
 
@@ -117,16 +130,16 @@ void Title::draw() const {
     SetBlendMode(kBlendNone, 0);
 
     for (int k = 0; k < 5; ++k) {
-        DrawFontText(140 + 100 * k, 130, Sjis(kNameCharacters[k]),
-                     MakeColor(Clamp255(frameCount - 80 * k), 0, 0), titleFont, 0);
+        DrawFontText(140 + 100 * k, 130, texts.name[k], MakeColor(Clamp255(frameCount - 80 * k), 0, 0),
+                     titleFont, 0);
     }
 
     const int v = Clamp255(frameCount - kMenuDelay);
     const std::uint32_t entryColour = MakeColor(v, v, v);
-    DrawFontText(300, 300, Sjis("はじめる"), entryColour, menuFont, 0);
-    if (saveExists == 1) DrawFontText(275, 400, Sjis("つづきから"), entryColour, menuFont, 0);
-    DrawFontText(325, 500, Sjis("おわる"), entryColour, menuFont, 0);
-    DrawFontText(600, 50, Sjis("あそびかた"), entryColour, smallFont, 0);
+    DrawFontText(300, 300, texts.start, entryColour, menuFont, 0);
+    if (saveExists == 1) DrawFontText(275, 400, texts.resume, entryColour, menuFont, 0);
+    DrawFontText(325, 500, texts.quit, entryColour, menuFont, 0);
+    DrawFontText(600, 50, texts.howto, entryColour, smallFont, 0);
 
     if (howtoPage >= 0) {
         DrawImage(0, 0, howtoImages[howtoPage], true);
