@@ -16,33 +16,11 @@
 
 namespace {
 
-using test_support::Headless;
+using test_support::HeadlessInEmptyDirectory;
 using test_support::SetFrameMouse;
-using test_support::TempDir;
-using test_support::WorkingDirectory;
 namespace game = Sequence::Game;
 
-class GameScreen : public Headless {
-  protected:
-    TempDir dir;
-    std::unique_ptr<WorkingDirectory> cwd;
-
-    void SetUp() override {
-        Headless::SetUp();
-        cwd = std::make_unique<WorkingDirectory>(dir.path());
-    }
-    void TearDown() override {
-        cwd.reset();
-        Headless::TearDown();
-    }
-};
-
-int MusicVolume(const char* suffix) {
-    for (const auto& s : platform_testing::PlayingSounds()) {
-        if (s.path.ends_with(suffix)) return s.volume;
-    }
-    return -1;
-}
+class GameScreen : public HeadlessInEmptyDirectory {};
 
 TEST_F(GameScreen, PlayFadesInOverEightySixFramesAndStaysAt258) {
     game::Parent screen(std::make_unique<game::Play>(0));
@@ -157,7 +135,9 @@ TEST_F(GameScreen, ManyGamesAndReturnsToTheTitleKeepResourcesFlat) {
         ASSERT_NE(dynamic_cast<Sequence::Title*>(root.child.get()), nullptr);
         root.update();
         if (trip == 1) first = counts();
-        if (trip > 1) ASSERT_EQ(counts(), first) << "trip " << trip;
+        if (trip > 1) {
+            ASSERT_EQ(counts(), first) << "trip " << trip;
+        }
     }
 }
 

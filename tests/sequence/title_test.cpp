@@ -14,10 +14,8 @@
 
 namespace {
 
-using test_support::Headless;
+using test_support::HeadlessInEmptyDirectory;
 using test_support::SetFrameMouse;
-using test_support::TempDir;
-using test_support::WorkingDirectory;
 
 constexpr int kStartX = 400, kStartY = 325;
 constexpr int kContinueX = 400, kContinueY = 425;
@@ -25,20 +23,14 @@ constexpr int kQuitX = 400, kQuitY = 525;
 constexpr int kHowtoX = 700, kHowtoY = 65;
 
 // Runs the title in an empty working directory (no pictures, no save file unless a test makes one).
-class TitleScreen : public Headless {
+class TitleScreen : public HeadlessInEmptyDirectory {
   protected:
-    TempDir dir;
-    std::unique_ptr<WorkingDirectory> cwd;
     std::unique_ptr<Sequence::Parent> root;
 
-    void SetUp() override {
-        Headless::SetUp();
-        cwd = std::make_unique<WorkingDirectory>(dir.path());
-    }
+    void SetUp() override { HeadlessInEmptyDirectory::SetUp(); }
     void TearDown() override {
         root.reset();
-        cwd.reset();
-        Headless::TearDown();
+        HeadlessInEmptyDirectory::TearDown();
     }
     Sequence::Title& title() { return *static_cast<Sequence::Title*>(root->child.get()); }
     void build() { root = std::make_unique<Sequence::Parent>(); }
@@ -117,8 +109,8 @@ TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
          [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "save.dat"); }, true},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(dir.path() / "save.dat");
-        c.make(dir.path());
+        std::filesystem::remove_all(directory() / "save.dat");
+        c.make(directory());
         build();
         EXPECT_EQ(title().saveExists, c.offered ? 1 : 0) << c.name;
         frames(200);

@@ -14,10 +14,8 @@
 
 namespace {
 
-using test_support::Headless;
+using test_support::HeadlessInEmptyDirectory;
 using test_support::SetFrameMouse;
-using test_support::TempDir;
-using test_support::WorkingDirectory;
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,19 +33,8 @@ std::int32_t IntAt(const std::vector<unsigned char>& bytes, std::size_t offset) 
 }
 
 // A stage in an empty working directory, clicked like the player would.
-class SaveFile : public Headless {
+class SaveFile : public HeadlessInEmptyDirectory {
   protected:
-    TempDir dir;
-    std::unique_ptr<WorkingDirectory> cwd;
-
-    void SetUp() override {
-        Headless::SetUp();
-        cwd = std::make_unique<WorkingDirectory>(dir.path());
-    }
-    void TearDown() override {
-        cwd.reset();
-        Headless::TearDown();
-    }
     // One stage frame with the pointer at (x, y).
     static void frame(Stage& stage, int x, int y, bool down) {
         SetFrameMouse(x, y, down);
@@ -58,7 +45,7 @@ class SaveFile : public Headless {
         frame(stage, 765, 35, true);
         frame(stage, 765, 35, false);
     }
-    std::filesystem::path save() const { return dir.path() / "save.dat"; }
+    std::filesystem::path save() const { return directory() / "save.dat"; }
 };
 
 TEST_F(SaveFile, ANewGameSavesTheInitialStateInKeyOrder) {
@@ -188,7 +175,7 @@ TEST_F(SaveFile, ADirectoryNamedSaveDatRestoresNothingAndCannotBeWritten) {
     EXPECT_EQ(stage.world->currentScene, "entrance");
     EXPECT_FALSE(save_file::Write(*stage.world, *stage.inventory));
     EXPECT_TRUE(std::filesystem::is_directory(save()));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(directory() / "save.dat.tmp"));
 }
 
 TEST_F(SaveFile, AFailedWriteKeepsThePreviousSave) {
@@ -197,14 +184,14 @@ TEST_F(SaveFile, AFailedWriteKeepsThePreviousSave) {
     const auto before = ReadFile(save());
     stage.world->currentScene = "street";
     // The temporary file cannot be created: the write fails before the old save is touched.
-    std::filesystem::create_directory(dir.path() / "save.dat.tmp");
+    std::filesystem::create_directory(directory() / "save.dat.tmp");
     EXPECT_FALSE(save_file::Write(*stage.world, *stage.inventory));
     clickSave(stage);
     EXPECT_EQ(ReadFile(save()), before);
-    std::filesystem::remove(dir.path() / "save.dat.tmp");
+    std::filesystem::remove(directory() / "save.dat.tmp");
     EXPECT_TRUE(save_file::Write(*stage.world, *stage.inventory));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(ReadFile(save()).data())), "street");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(directory() / "save.dat.tmp"));
 }
 
 TEST_F(SaveFile, ASaveDuringAnEventRestoresTheFlagsButNotTheEvent) {

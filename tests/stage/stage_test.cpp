@@ -8,26 +8,20 @@
 
 namespace {
 
-using test_support::Headless;
+using test_support::HeadlessInEmptyDirectory;
 using test_support::SetFrameMouse;
-using test_support::TempDir;
-using test_support::WorkingDirectory;
 
-class StageTest : public Headless {
+class StageTest : public HeadlessInEmptyDirectory {
   protected:
-    TempDir dir;
-    std::unique_ptr<WorkingDirectory> cwd;
     std::unique_ptr<Stage> stage;
 
     void SetUp() override {
-        Headless::SetUp();
-        cwd = std::make_unique<WorkingDirectory>(dir.path());
+        HeadlessInEmptyDirectory::SetUp();
         stage = std::make_unique<Stage>(0);
     }
     void TearDown() override {
         stage.reset();
-        cwd.reset();
-        Headless::TearDown();
+        HeadlessInEmptyDirectory::TearDown();
     }
     void frame(int x, int y, bool down) {
         SetFrameMouse(x, y, down);
@@ -79,7 +73,7 @@ TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
     frame(30, 30, false);  // resting on the item window does not open it
     EXPECT_EQ(stage->inventory->open, 0);
     click(765, 35);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "save.dat"));
+    EXPECT_TRUE(std::filesystem::exists(directory() / "save.dat"));
 }
 
 }  // namespace

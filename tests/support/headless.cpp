@@ -51,6 +51,16 @@ WorkingDirectory::~WorkingDirectory() {
     std::filesystem::current_path(previous_, ignored);
 }
 
+void HeadlessInEmptyDirectory::SetUp() {
+    Headless::SetUp();
+    cwd_ = std::make_unique<WorkingDirectory>(dir_.path());
+}
+
+void HeadlessInEmptyDirectory::TearDown() {
+    cwd_.reset();
+    Headless::TearDown();
+}
+
 std::string WritePng(const std::string& path, int width, int height, std::uint32_t argb) {
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height, argb);
     return WritePng(path, width, height, pixels);

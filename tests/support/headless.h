@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,19 @@ class WorkingDirectory {
 
   private:
     std::filesystem::path previous_;
+};
+
+// The headless platform with the working directory switched to a fresh empty directory for each test, so that
+// no picture, sound or save file of the build is seen unless the test puts it there.
+class HeadlessInEmptyDirectory : public Headless {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    const std::filesystem::path& directory() const { return dir_.path(); }
+
+  private:
+    TempDir dir_;
+    std::unique_ptr<WorkingDirectory> cwd_;
 };
 
 // Writes a width x height RGBA PNG filled with one 0xAARRGGBB colour; returns its path.
