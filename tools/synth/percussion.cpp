@@ -1,40 +1,58 @@
 // Unpitched sounds: footsteps, tyre screech, impact thud and a soft click.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "instruments.h"
 
 namespace synth {
 
-// A foot on gravel: a soft low thump under a spray of tiny grit grains. The pitch sets the thump.
+// A light foot on gravel: a short, soft heel tap under a spray of grit grains and a scuff of sand. The pitch
+// sets the tap. `vary` (0..1) lets every step land a little differently: brighter or duller grit, more or
+// fewer grains, a harder or softer tap, sometimes a toe scrape after it. `drive` squashes the peaks (and
+// softens the edge that adds).
 void renderStep(const Params& params, const Note& note, Rng& rng, Buffer& out) {
-    double hz = midiToHz(note.pitch);
-    int grains = static_cast<int>(param(params, "grains", 22));
-    double tone = param(params, "tone", 2600.0);
-    double spread = param(params, "spread", 0.02);
+    double vary = std::clamp(param(params, "vary", 0.0), 0.0, 1.0);
+    auto jitter = [&](double amount) { return 1.0 + vary * amount * rng.bipolar(); };
+    double hz = midiToHz(note.pitch) * jitter(0.12);
+    int grains = static_cast<int>(param(params, "grains", 22) * jitter(0.35));
+    double tone = param(params, "tone", 2600.0) * jitter(0.25);
+    double spread = param(params, "spread", 0.02) * jitter(0.3);
+    double bodyLevel = param(params, "body", 0.55) * jitter(0.3);
+    double sandLevel = param(params, "sand", 0.35) * jitter(0.3);
+    double drive = param(params, "drive", 0.0);
+    double scrape = vary > 0.0 && rng.uniform() < 0.35 * vary ? 0.5 + 0.5 * rng.uniform() : 0.0;
     long start = toSample(note.start);
-    long count = toSample(0.16);
+    long count = toSample(0.18);
 
     std::vector<double> grit(count, 0.0);
     for (int g = 0; g < grains; ++g) {
-        long at = toSample(std::min(0.11, -spread * std::log(1.0 - rng.uniform() * 0.999)));
+        long at = toSample(std::min(0.12, -spread * std::log(1.0 - rng.uniform() * 0.999)));
         long length = toSample(0.0006 + 0.002 * rng.uniform());
         double amp = (0.3 + 0.7 * rng.uniform()) * std::exp(-at / (0.05 * kSampleRate));
         for (long i = 0; i < length && at + i < count; ++i)
             grit[at + i] += rng.bipolar() * amp * std::exp(-static_cast<double>(i) / (0.3 * length));
     }
-    Svf crunch, scuff;
+    Svf crunch, scuff, toe, soften;
     crunch.set(tone, 0.9);
-    scuff.set(900.0, 0.7);
+    soften.set(7000.0, 0.7);
+    scuff.set(1400.0 * jitter(0.2), 0.7);
+    toe.set(tone * 1.4, 1.5);
     SineOsc thump;
     out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double t = n / kSampleRate;
-        double body = thump.next(hz * (1.0 + 0.8 * std::exp(-t / 0.012))) * std::exp(-t / 0.028) * 0.55;
-        double sand = scuff.process(rng.bipolar()).low * std::exp(-t / 0.03) * 0.35;
+        double body = thump.next(hz * (1.0 + 0.6 * std::exp(-t / 0.008))) * std::exp(-t / 0.018) * bodyLevel;
+        double sand = scuff.process(rng.bipolar()).band * std::exp(-t / 0.025) * sandLevel;
         double g = crunch.process(grit[n]).band * 1.6;
+        double drag = t > 0.05 ? toe.process(rng.bipolar()).band * scrape * 0.25 *
+                                     std::exp(-(t - 0.05) / 0.03) * std::min(1.0, (t - 0.05) / 0.01)
+                               : 0.0;
         double fadeIn = std::min(1.0, t / 0.002);
-        out.add(start + n, (body + sand + g) * fadeIn * note.velocity);
+        double step = body + sand + g + drag;
+        // Driven, the grains squash into a denser crunch that carries on small speakers.
+        if (drive > 0.0) step = soften.process(std::tanh(step * drive) / drive).low;
+        out.add(start + n, step * fadeIn * note.velocity);
     }
 }
 
@@ -104,22 +122,32 @@ void renderThud(const Params& params, const Note& note, Rng& rng, Buffer& out) {
     }
 }
 
-// A short soft tick at the note's pitch.
+// A soft wooden click: a rounded tap of noise rings two damped wooden modes, the note's pitch and an
+// inharmonic one above it, with a short hollow knock below. `decay` sets how long the wood rings.
 void renderClick(const Params& params, const Note& note, Rng& rng, Buffer& out) {
     double hz = midiToHz(note.pitch);
     double decay = param(params, "decay", 0.012);
     long start = toSample(note.start);
-    long count = toSample(decay * 7.0);
-    SineOsc tick;
-    Svf noise;
-    noise.set(std::min(hz * 2.0, 9000.0), 1.0);
+    long count = toSample(decay * 8.0 + 0.004);
+    long tap = toSample(0.0012);
+    Svf soften, mode, upper, knock;
+    soften.set(std::min(hz * 3.0, 9000.0), 0.6);
+    mode.set(hz, 9.0);
+    upper.set(std::min(hz * 2.76, 12000.0), 7.0);
+    knock.set(hz * 0.42, 4.0);
     out.extendTo(start + count);
     for (long n = 0; n < count; ++n) {
         double t = n / kSampleRate;
-        double tone = tick.next(hz * (1.0 + 0.1 * std::exp(-t / 0.002))) * std::exp(-t / decay);
-        double snap = noise.process(rng.bipolar()).band * std::exp(-t / 0.0015) * 0.6;
-        double fadeIn = std::min(1.0, t / 0.0005);
-        out.add(start + n, (tone + snap) * fadeIn * note.velocity * 0.6);
+        // A raised-cosine tap: a soft mallet, not a sharp edge.
+        double excite = 0.0;
+        if (n < tap)
+            excite =
+                soften.process(rng.bipolar()).low * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * n / tap));
+        double wood = mode.process(excite).band * std::exp(-t / decay);
+        double ring = upper.process(excite).band * std::exp(-t / (decay * 0.45)) * 0.45;
+        double hollow = knock.process(excite).band * std::exp(-t / (decay * 0.6)) * 0.6;
+        double fadeIn = std::min(1.0, t / 0.0004);
+        out.add(start + n, (wood + ring + hollow) * fadeIn * note.velocity * 3.0);
     }
 }
 
