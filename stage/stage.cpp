@@ -1,8 +1,8 @@
 #include "stage/stage.h"
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "stage/save_file.h"
+#include "ui/frame_input.h"
 
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
