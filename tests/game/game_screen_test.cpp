@@ -95,7 +95,8 @@ TEST_F(GameScreen, ClearingTheGameStopsTheMusicAndTheEndingFollowsNextFrame) {
     game::Parent screen(std::make_unique<game::Play>(0));
     for (int i = 0; i < 5; ++i) screen.update(root);
     auto* play = static_cast<game::Play*>(screen.phase.get());
-    play->stage->gameCleared = 1;
+    play->stage->director->startEvent(7);
+    play->stage->director->eventPhase = EventPhase::kCleared;  // the last event has faded out
     screen.update(root);
     auto* ending = dynamic_cast<game::Ending*>(screen.phase.get());
     ASSERT_NE(ending, nullptr);
