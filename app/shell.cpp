@@ -6,8 +6,15 @@
 #include "ui/frame_input.h"
 
 namespace app {
+namespace {
+
+// Written only by the frame loop; the screens get it read-only.
+FrameInput frameInput;
+
+}  // namespace
 
 void StartUp() {
+    frameInput = FrameInput{};
     SetDisplayMode(800, 600, 16, 60);
     SetFullScreenFit(0);
     const bool fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
@@ -24,18 +31,22 @@ bool AltF4Down() {
     return (IsKeyDown(kKeyLeftAlt) || IsKeyDown(kKeyRightAlt)) && IsKeyDown(kKeyF4);
 }
 
+const FrameInput& CurrentInput() {
+    return frameInput;
+}
+
 bool RunFrame() {
     if (PumpMessages() != 0) return false;
     if (ClearDrawTarget() != 0) return false;
-    if (quitRequested) return false;
+    if (Sequence::root->quitRequested) return false;
     if (AltF4Down()) return false;
     int x = 0;
     int y = 0;
     GetMousePosition(&x, &y);
-    FrameInput.x = x;
-    FrameInput.y = y;
-    ApplyClickRule((GetMouseButtons() & kMouseLeft) != 0);
-    Sequence::root->update();
+    frameInput.x = x;
+    frameInput.y = y;
+    ApplyClickRule(frameInput, (GetMouseButtons() & kMouseLeft) != 0);
+    Sequence::root->update(frameInput);
     return PresentFrame() == 0;
 }
 

@@ -1,6 +1,8 @@
 // Start-up, the frame loop and shutdown of the game.
 #pragma once
 
+struct FrameInput;
+
 namespace app {
 
 // Sets the display mode, asks whether to start in full screen, starts the platform and creates the screen
@@ -16,5 +18,7 @@ int Run();
 
 // Either Alt key together with F4.
 bool AltF4Down();
+// The mouse state the last frame sampled and handed to the screens (cleared by StartUp).
+const FrameInput& CurrentInput();
 
 }  // namespace app

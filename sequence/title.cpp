@@ -63,24 +63,24 @@ Title::~Title() {
     DeleteAllSounds();
 }
 
-void Title::update(Parent& parent) {
+void Title::update(Parent& parent, const FrameInput& input) {
     if (musicStarted == 0) {
         musicStarted = 1;
         StartSound(music, kPlayLoop, true);
     }
-    step();
-    draw();
+    step(input);
+    draw(input);
     if (fade > 0 || leaving == 0) return;
     if (continueChosen) {
         parent.request = Parent::kContinueGame;
     } else if (quitChosen) {
-        quitRequested = 1;
+        parent.request = Parent::kQuit;
     } else {
         parent.request = Parent::kNewGame;
     }
 }
 
-void Title::step() {
+void Title::step(const FrameInput& input) {
     frameCount = (frameCount + 1) % 0x7FFFFFFF;
     if (leaving == 1 && fade >= 0) {
         fade -= 3;
@@ -88,15 +88,15 @@ void Title::step() {
         fade += 1;
     }
 
-    const bool clicked = FrameInput.clicked == 1;
+    const bool clicked = input.clicked == 1;
     if (howtoPage >= 0) {
         cursor.current = 7;
         if (clicked && ++howtoPage > kHowtoPages - 1) howtoPage = -1;
         return;
     }
 
-    const int x = FrameInput.x;
-    const int y = FrameInput.y;
+    const int x = input.x;
+    const int y = input.y;
     const bool menuLive = frameCount > kMenuDelay;
     auto choose = [&](std::int32_t continueEntry, std::int32_t quitEntry) {
         cursor.current = 1;
@@ -120,7 +120,7 @@ void Title::step() {
     }
 }
 
-void Title::draw() const {
+void Title::draw(const FrameInput& input) const {
     const Texts& texts = ScreenTexts();
     SetDrawBrightness(fade, fade, fade);
     SetSoundVolume(fade, music);
@@ -145,7 +145,7 @@ void Title::draw() const {
         DrawImage(0, 0, howtoImages[howtoPage], true);
         DrawFontTextFormatted(0, 0, MakeColor(255, 255, 255), smallFont, "%d / 5", howtoPage + 1);
     }
-    cursor.draw();
+    cursor.draw(input);
 }
 
 }  // namespace Sequence

@@ -11,6 +11,8 @@
 #include "ui/message_window.h"
 #include "world/world.h"
 
+struct FrameInput;
+
 class Stage {
   public:
     std::unique_ptr<World> world;
@@ -27,12 +29,12 @@ class Stage {
     explicit Stage(int continueGame);
     ~Stage();
 
-    void update();
-    void draw() const;
+    void update(const FrameInput& input);
+    void draw(const FrameInput& input) const;
 
     // The pointer is over the save icon (all four bounds strict).
     static bool overSaveIcon(int x, int y);
 
   private:
-    void saveCheck();
+    void saveCheck(const FrameInput& input);
 };

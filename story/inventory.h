@@ -10,6 +10,8 @@
 
 #include "story/item.h"
 
+struct FrameInput;
+
 struct Spark {
     std::int32_t alive = 0;
     std::int32_t x = 0;  // hundredths of a pixel
@@ -40,10 +42,10 @@ class Inventory {
 
     Inventory();
 
-    void drawWindow();
-    void handleClick();
+    void drawWindow(const FrameInput& input);
+    void handleClick(const FrameInput& input);
     void advancePickup();
-    void drawPickupEffects();
+    void drawPickupEffects(const FrameInput& input);
     void spawnSpark(int x, int y);
     // Key of the active item, or "null" when none is selected.
     std::string activeItemName() const;

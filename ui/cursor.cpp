@@ -7,7 +7,7 @@ Cursor::Cursor() {
     LoadImageStrip("data/image/system/cursor.png", 8, 8, 1, 40, 40, frames);
 }
 
-void Cursor::draw() const {
+void Cursor::draw(const FrameInput& input) const {
     if (current < 0 || current > 7) return;
-    DrawImage(FrameInput.x - 20, FrameInput.y - 20, frames[current], true);
+    DrawImage(input.x - 20, input.y - 20, frames[current], true);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct FrameInput;
+
 struct Cursor {
     // Frames of "data/image/system/cursor.png": 0 pointer, 1 hand, 2 back, 3 right, 4 left, 5 use item,
     // 6 forward, 7 wait.
@@ -10,6 +12,6 @@ struct Cursor {
     std::int32_t current = 0;
 
     Cursor();  // loads the eight 40 x 40 frames
-    // Draws the current frame centred on the pointer (FrameInput.x - 20, FrameInput.y - 20).
-    void draw() const;
+    // Draws the current frame centred on the pointer (input.x - 20, input.y - 20).
+    void draw(const FrameInput& input) const;
 };

@@ -62,17 +62,18 @@ const WorldObject* World::find(const std::string& key) const {
     return it == objects.end() ? nullptr : it->second.get();
 }
 
-void World::update(Cursor& cursor, std::int32_t itemWindowOpen, const std::string& activeItem) {
+void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
+                   const std::string& activeItem) {
     if (closeUpOpen == 1) {
-        hoverCloseUp(cursor, activeItem);
+        hoverCloseUp(cursor, input, activeItem);
     } else {
-        hoverScene(cursor, activeItem);
+        hoverScene(cursor, input, activeItem);
     }
     stepTransition();
-    updateCloseUp(itemWindowOpen, activeItem);
+    updateCloseUp(input, itemWindowOpen, activeItem);
 }
 
-void World::hoverScene(Cursor& cursor, const std::string& activeItem) {
+void World::hoverScene(Cursor& cursor, const FrameInput& input, const std::string& activeItem) {
     cursor.current = 0;
     for (auto& [key, object] : objects) object->clicked = 0;
     // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
@@ -80,21 +81,21 @@ void World::hoverScene(Cursor& cursor, const std::string& activeItem) {
     for (int layer = 0; layer <= 3; ++layer) {
         for (auto& [key, object] : objects) {
             if (object->layer != layer || object->active != 1 || currentScene != object->scene) continue;
-            const bool under = object->shown == 1 ? object->isHit() : object->isInRect();
+            const bool under = object->shown == 1 ? object->isHit(input) : object->isInRect(input);
             if (!under) continue;
             cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
-            if (FrameInput.clicked == 1) object->clicked = 1;
+            if (input.clicked == 1) object->clicked = 1;
         }
     }
 }
 
-void World::hoverCloseUp(Cursor& cursor, const std::string& activeItem) {
+void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const std::string& activeItem) {
     cursor.current = 0;
     for (auto& [key, object] : objects) object->clicked = 0;
     for (auto& [key, object] : objects) {
-        if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit()) continue;
+        if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit(input)) continue;
         cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
-        if (FrameInput.clicked == 1) object->clicked = 1;
+        if (input.clicked == 1) object->clicked = 1;
     }
 }
 
@@ -121,10 +122,11 @@ void World::stepTransition() {
     }
 }
 
-void World::updateCloseUp(std::int32_t itemWindowOpen, const std::string& activeItem) {
-    const int mx = FrameInput.x;
-    const int my = FrameInput.y;
-    const bool click = FrameInput.clicked == 1;
+void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen,
+                          const std::string& activeItem) {
+    const int mx = input.x;
+    const int my = input.y;
+    const bool click = input.clicked == 1;
     if (closeUpOpen == 1 && click && itemWindowOpen == 0 && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
         closeUpOpen = 0;
     }
@@ -142,8 +144,8 @@ void World::updateCloseUp(std::int32_t itemWindowOpen, const std::string& active
     }
 }
 
-void World::updateMessage(MessageWindow& window, const std::string& activeItem) {
-    if (FrameInput.clicked != 1) return;
+void World::updateMessage(MessageWindow& window, const FrameInput& input, const std::string& activeItem) {
+    if (input.clicked != 1) return;
     window.visible = 0;
     window.text = nullptr;
     for (int layer = 0; layer <= 3; ++layer) {

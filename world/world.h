@@ -10,6 +10,7 @@
 #include "world/world_object.h"
 
 struct Cursor;
+struct FrameInput;
 struct MessageWindow;
 
 class World {
@@ -31,13 +32,14 @@ class World {
     World();
 
     // Hover and click pass, scene change and close-up view; once per frame while the player has control.
-    void update(Cursor& cursor, std::int32_t itemWindowOpen, const std::string& activeItem);
-    void hoverScene(Cursor& cursor, const std::string& activeItem);
-    void hoverCloseUp(Cursor& cursor, const std::string& activeItem);
+    void update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
+                const std::string& activeItem);
+    void hoverScene(Cursor& cursor, const FrameInput& input, const std::string& activeItem);
+    void hoverCloseUp(Cursor& cursor, const FrameInput& input, const std::string& activeItem);
     void stepTransition();
-    void updateCloseUp(std::int32_t itemWindowOpen, const std::string& activeItem);
+    void updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const std::string& activeItem);
     // Puts the clicked object's remark (or use message) into the message window, in a frame with a click.
-    void updateMessage(MessageWindow& window, const std::string& activeItem);
+    void updateMessage(MessageWindow& window, const FrameInput& input, const std::string& activeItem);
     // The current scene by layers, the scene-change fade, and the close-up view over it.
     void draw() const;
 

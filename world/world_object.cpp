@@ -87,16 +87,15 @@ WorldObject WorldObject::closeUp(const char* closeUpName, int shown, const char*
     return object;
 }
 
-bool WorldObject::isInRect() const {
-    const int mx = FrameInput.x;
-    const int my = FrameInput.y;
+bool WorldObject::isInRect(const FrameInput& input) const {
+    const int mx = input.x;
+    const int my = input.y;
     return x < mx && mx < x + width && y < my && my < y + height;
 }
 
-bool WorldObject::isHit() const {
-    if (!isInRect()) return false;
+bool WorldObject::isHit(const FrameInput& input) const {
+    if (!isInRect(input)) return false;
     int red = 0, green = 0, blue = 0, alpha = 0;
-    if (ReadPixel(pixelImage, FrameInput.x - x, FrameInput.y - y, &red, &green, &blue, &alpha) != 0)
-        return false;
+    if (ReadPixel(pixelImage, input.x - x, input.y - y, &red, &green, &blue, &alpha) != 0) return false;
     return alpha > 122;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct FrameInput;
+
 struct WorldObject {
     const char* scene = "";  // scene it belongs to; "" for close-ups
     std::int32_t x = 0;
@@ -39,9 +41,8 @@ struct WorldObject {
     static WorldObject closeUp(const char* closeUpName, int shown, const char* message, const char* imagePath,
                                const char* acceptedItem, const char* useMessage);
 
-    // The pointer (FrameInput) is strictly inside the rectangle and the picture's pixel there has alpha >
-    // 122.
-    bool isHit() const;
+    // The pointer is strictly inside the rectangle and the picture's pixel there has alpha > 122.
+    bool isHit(const FrameInput& input) const;
     // The pointer is strictly inside the rectangle; no pixel is read.
-    bool isInRect() const;
+    bool isInRect(const FrameInput& input) const;
 };

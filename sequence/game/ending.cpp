@@ -23,9 +23,9 @@ Ending::~Ending() {
     DeleteAllSounds();
 }
 
-void Ending::update(Parent& parent) {
+void Ending::update(Parent& parent, const FrameInput& input) {
     advance();
-    draw();
+    draw(input);
     if (finished == 1) parent.request = Parent::kToTitle;
 }
 
@@ -115,7 +115,7 @@ void Ending::advance() {
     textBox.update();
 }
 
-void Ending::draw() const {
+void Ending::draw(const FrameInput& input) const {
     SetDrawBrightness(fade, fade, fade);
     SetBlendMode(kBlendAlpha, pictureAlpha);
     int picture = -1;
@@ -129,7 +129,7 @@ void Ending::draw() const {
     DrawImage(0, 0, picture, true);
     SetBlendMode(kBlendNone, 0);
     textBox.draw();
-    cursor.draw();
+    cursor.draw(input);
 }
 
 }  // namespace Sequence::Game

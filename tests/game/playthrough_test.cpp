@@ -18,7 +18,6 @@
 #include "sequence/title.h"
 #include "stage/stage.h"
 #include "support/headless.h"
-#include "ui/frame_input.h"
 #include "world/lock_combination.h"
 
 namespace {
@@ -43,14 +42,11 @@ class Playthrough : public ::testing::Test {
         cwd = std::make_unique<test_support::WorkingDirectory>(dir.path());
         platform_testing::UseHeadless();
         platform_testing::ReleaseAllInput();
-        FrameInput = FrameInputRecord{};
-        quitRequested = 0;
         app::StartUp();
     }
     void TearDown() override {
         if (Sequence::root != nullptr) app::ShutDown();
         cwd.reset();
-        quitRequested = 0;
     }
 
     // --- what is on screen

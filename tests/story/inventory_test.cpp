@@ -63,7 +63,7 @@ class InventoryTest : public test_support::Headless {
 
         cwd_ = std::make_unique<test_support::WorkingDirectory>(dir_.path());
         inventory_ = std::make_unique<Inventory>();
-        SetFrameMouse(400, 300, false);
+        SetFrameMouse(input, 400, 300, false);
     }
     void TearDown() override {
         inventory_.reset();
@@ -77,25 +77,26 @@ class InventoryTest : public test_support::Headless {
     }
     // One frame of the window with the mouse at (x, y), left button up.
     void WindowFrame(int x, int y) {
-        SetFrameMouse(x, y, false);
-        inv().drawWindow();
+        SetFrameMouse(input, x, y, false);
+        inv().drawWindow(input);
     }
     void Click(int x, int y) {
-        SetFrameMouse(x, y, false);
-        SetFrameMouse(x, y, true);
-        inv().handleClick();
+        SetFrameMouse(input, x, y, false);
+        SetFrameMouse(input, x, y, true);
+        inv().handleClick(input);
     }
     void OpenFully() {
         for (int i = 0; i < 20; ++i) WindowFrame(30, 30);
     }
     // Draws the item window alone on a black picture and presents it.
-    void Present(void (Inventory::*draw)()) {
+    void Present(void (Inventory::*draw)(const FrameInput&)) {
         SetDrawTarget(kBackBuffer);
         ClearDrawTarget();
-        (inv().*draw)();
+        (inv().*draw)(input);
         PresentFrame();
     }
 
+    FrameInput input;
     test_support::TempDir dir_;
     std::unique_ptr<test_support::WorkingDirectory> cwd_;
     std::unique_ptr<Inventory> inventory_;
@@ -232,9 +233,9 @@ TEST_F(InventoryTest, EveryClickIntoTheOpenWindowPlaysTheSelectionSound) {
         HaltSound(inv().selectSound);
         ASSERT_FALSE(platform_testing::IsPlaying("SE/item.ogg"));
         inv().open = c.open;
-        SetFrameMouse(c.x, c.y, false);
-        SetFrameMouse(c.x, c.y, c.click);
-        inv().handleClick();
+        SetFrameMouse(input, c.x, c.y, false);
+        SetFrameMouse(input, c.x, c.y, c.click);
+        inv().handleClick(input);
         EXPECT_EQ(platform_testing::IsPlaying("SE/item.ogg"), c.sound)
             << "open " << c.open << " at " << c.x << ", " << c.y << " click " << c.click;
     }
@@ -247,8 +248,8 @@ TEST_F(InventoryTest, ActiveItemNoLongerOwnedIsDroppedAtTheNextHandleClick) {
     ASSERT_EQ(inv().activeItemName(), "coin");
     inv().find("coin")->owned = 0;
     EXPECT_EQ(inv().activeItemName(), "coin");  // until the inventory runs again
-    SetFrameMouse(400, 300, false);
-    inv().handleClick();
+    SetFrameMouse(input, 400, 300, false);
+    inv().handleClick(input);
     EXPECT_EQ(inv().activeItemName(), "null");
 }
 
@@ -258,7 +259,7 @@ TEST_F(InventoryTest, WindowShowsActiveItemPartlyOpenStripAndHighlight) {
     Click(80, 30);  // coin
     inv().open = 0;
     inv().slideWidth = 20;  // the right end of the strip: the last 20 pixels of the diary's cell
-    SetFrameMouse(30, 30, false);
+    SetFrameMouse(input, 30, 30, false);
     Present(&Inventory::drawWindow);
     EXPECT_EQ(Pixel(11, 11), IconColour(IconIndex("coin")));
     EXPECT_EQ(Pixel(10, 10), kWindowColour);
@@ -270,7 +271,7 @@ TEST_F(InventoryTest, WindowShowsActiveItemPartlyOpenStripAndHighlight) {
 
     // Fully open with the mouse on cell 1: the highlight lies on the cell's top row (surface y 0).
     OpenFully();
-    SetFrameMouse(80, 30, false);
+    SetFrameMouse(input, 80, 30, false);
     Present(&Inventory::drawWindow);
     EXPECT_EQ(Pixel(62, 10), kHighlightColour);
     EXPECT_EQ(Pixel(62, 11), IconColour(IconIndex("coin")));
@@ -333,8 +334,8 @@ TEST_F(InventoryTest, FirstFrameTakesTheMouseStartsTheSoundAndSpawnsSparks) {
 
     SeedRandom(7);
     inv().find("coin")->pickupFrame = 1;
-    SetFrameMouse(300, 200, false);
-    inv().drawPickupEffects();
+    SetFrameMouse(input, 300, 200, false);
+    inv().drawPickupEffects(input);
     EXPECT_EQ(inv().pickupX, 300);
     EXPECT_EQ(inv().pickupY, 200);
     EXPECT_TRUE(platform_testing::IsPlaying("SE/get.ogg"));
@@ -361,7 +362,7 @@ TEST_F(InventoryTest, BurstHasFiveToFifteenSparks) {
         inv().sparks.fill(Spark{});
         SeedRandom(seed);
         inv().find("water")->pickupFrame = 1;
-        inv().drawPickupEffects();
+        inv().drawPickupEffects(input);
         int alive = 0;
         for (const Spark& spark : inv().sparks) alive += spark.alive;
         fewest = std::min(fewest, alive);
@@ -397,7 +398,7 @@ TEST_F(InventoryTest, SparkTakesTheFirstFreeSlotAndAFullPoolDropsIt) {
 TEST_F(InventoryTest, SparksMoveThreeStepsAFrameAndDieBelowZeroLife) {
     inv().sparks[0] = Spark{1, 1000, 2000, 100, -300, 10, 40};
     inv().sparks[1] = Spark{1, 1000, 2000, 100, -300, 10, 1};
-    inv().drawPickupEffects();
+    inv().drawPickupEffects(input);
     const Spark& a = inv().sparks[0];
     // y moves by the old vy before vy takes the acceleration.
     EXPECT_EQ(a.x, 1300);

@@ -183,7 +183,7 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
     EXPECT_EQ(world->closeUpOpen, 1);
     // The active item that was taken stays this frame's name until the Inventory's next click handling.
     EXPECT_EQ(inventory->activeItemName(), "paint");
-    inventory->handleClick();
+    inventory->handleClick(input);
     EXPECT_EQ(inventory->activeItemName(), "null");
 }
 

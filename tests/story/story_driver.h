@@ -41,6 +41,7 @@ class StoryFixture : public test_support::Headless {
     std::unique_ptr<Director> director;
     std::int32_t playerControl = 1;
     std::int32_t gameCleared = 0;
+    FrameInput input;
     // Answer every click wait of the text box with a short press, as a player would.
     bool answerTexts = true;
 
@@ -99,21 +100,21 @@ class StoryFixture : public test_support::Headless {
     void enter(const std::string& scene) { world->currentScene = scene; }
 
     // One frame as the Stage plays it: the World and the Inventory only while the player has control, then
-    // the Director. The mouse is at (x, y) with the left button down or up; FrameInput follows the click
-    // rule.
+    // the Director. The mouse is at (x, y) with the left button down or up; the frame's input follows the
+    // click rule.
     void frame(int x, int y, bool leftDown) {
-        test_support::SetFrameMouse(x, y, leftDown);
+        test_support::SetFrameMouse(input, x, y, leftDown);
         bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
         platform_testing::SetMouse(x, y, press ? kMouseLeft : 0);
         if (playerControl == 1) {
-            world->update(*cursor, inventory->open, inventory->activeItemName());
-            world->updateMessage(*messageWindow, inventory->activeItemName());
-            inventory->handleClick();
+            world->update(*cursor, input, inventory->open, inventory->activeItemName());
+            world->updateMessage(*messageWindow, input, inventory->activeItemName());
+            inventory->handleClick(input);
             inventory->advancePickup();
         }
         director->step(inventory->activeItemName(), world->currentScene);
     }
-    void frame() { frame(FrameInput.x, FrameInput.y, false); }
+    void frame() { frame(input.x, input.y, false); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }

@@ -25,6 +25,7 @@ class WorldTest : public test_support::Headless {
     TempDir dir;
     WorkingDirectory cwd{dir.path()};
     std::unique_ptr<Cursor> cursor;
+    FrameInput input;
 
     void SetUp() override {
         Headless::SetUp();
@@ -37,17 +38,17 @@ class WorldTest : public test_support::Headless {
 
     // One frame of the Stage's World pass with the left button up or down at (x, y).
     void Frame(World& world, int x, int y, bool down, const std::string& item = "null", int itemWindow = 0) {
-        test_support::SetFrameMouse(x, y, down);
-        world.update(*cursor, itemWindow, item);
+        test_support::SetFrameMouse(input, x, y, down);
+        world.update(*cursor, input, itemWindow, item);
     }
-    // A click: one frame in which FrameInput reports a fresh press at (x, y), as the frame loop does for the
+    // A click: one frame in which the input reports a fresh press at (x, y), as the frame loop does for the
     // first frame of a left-button press.
     void Click(World& world, int x, int y, const std::string& item = "null", int itemWindow = 0) {
-        FrameInput.x = x;
-        FrameInput.y = y;
-        FrameInput.clicked = 1;
-        FrameInput.held = 1;
-        world.update(*cursor, itemWindow, item);
+        input.x = x;
+        input.y = y;
+        input.clicked = 1;
+        input.held = 1;
+        world.update(*cursor, input, itemWindow, item);
     }
     static void Add(World& world, const std::string& key, WorldObject object) {
         world.objects[key] = std::make_unique<WorldObject>(std::move(object));
@@ -295,7 +296,7 @@ class WorldMessageTest : public WorldTest {
     void ClickAndRemark(World& world, int x, int y, const std::string& item = "null") {
         Frame(world, x, y, false, item);
         Click(world, x, y, item);
-        world.updateMessage(*window, item);
+        world.updateMessage(*window, input, item);
     }
     std::string Shown() const {
         return window->visible == 1 && window->text ? SjisToUtf8(window->text) : "<hidden>";
@@ -326,7 +327,7 @@ TEST_F(WorldMessageTest, LastClickedObjectInLayerAndKeyOrderWins) {
     window->visible = 1;
     window->text = Sjis("上");
     Frame(world, 600, 500, false);
-    world.updateMessage(*window, "null");
+    world.updateMessage(*window, input, "null");
     EXPECT_EQ(Shown(), "上");
 }
 
