@@ -24,13 +24,13 @@ bool Stage::overSaveIcon(int x, int y) {
 
 void Stage::update(const FrameInput& input) {
     if (playerControl == 1) {
-        world->update(*cursor, input, inventory->open, inventory->activeItemName());
-        world->updateMessage(*messageWindow, input, inventory->activeItemName());
+        world->update(*cursor, input, inventory->open, inventory->activeItemId());
+        world->updateMessage(*messageWindow, input, inventory->activeItemId());
         inventory->handleClick(input);
         inventory->advancePickup();
     }
     // Asked again: an item selected in this frame already counts for the story.
-    director->step(inventory->activeItemName(), world->currentScene);
+    director->step(inventory->activeItemId(), world->currentScene);
     saveCheck(input);
 }
 

@@ -31,8 +31,8 @@ Director::Director(Cursor& cursor, World& world, Inventory& inventory, std::int3
     fadeImage = LoadImageFile(kBlackImage);
 }
 
-void Director::step(const std::string& activeItem, const std::string& scene) {
-    activeItemName = activeItem;
+void Director::step(const ItemId& active, const std::string& scene) {
+    activeItem = active;
     currentScene = &scene;
     applyRules();
     runEvents();
@@ -43,7 +43,7 @@ void Director::step(const std::string& activeItem, const std::string& scene) {
 void Director::applyRules() {
     for (const Rule& rule : InteractionRules()) {
         if (!isClicked(rule.object)) continue;
-        if (!rule.requiredItem.empty() && !isActiveItem(rule.requiredItem)) continue;
+        if (!rule.requiredItem.isNone() && !rule.requiredItem.matches(activeItem)) continue;
         for (const RuleEffect& effect : rule.effects) applyEffect(effect);
     }
 }
@@ -91,7 +91,7 @@ bool Director::isShown(const std::string& key) const {
 }
 
 bool Director::isActiveItem(const std::string& key) const {
-    return activeItemName == key;
+    return ItemId(key).matches(activeItem);
 }
 
 void Director::hideObject(const std::string& key) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/text_box.h"
+#include "world/item_id.h"
 
 struct Cursor;
 struct Item;
@@ -24,7 +25,7 @@ class Director {
     World& world;
     std::map<std::string, WorldObject*> objects;
     std::map<std::string, Item*> items;
-    std::string activeItemName;                 // this frame's active item key, or "null"
+    ItemId activeItem;                          // this frame's active item, or none
     const std::string* currentScene = nullptr;  // the World's current scene, as passed this frame
     std::int32_t& playerControl;
     std::int32_t& gameCleared;
@@ -42,7 +43,7 @@ class Director {
     // Once per frame, also while an event runs: rules, events, the text box, the wait cursor.
     // While the player has no control the Director sees no clicks: the World is not updated during an event,
     // so a click registered in the frame an event started would otherwise count again in every frame.
-    void step(const std::string& activeItem, const std::string& scene);
+    void step(const ItemId& activeItem, const std::string& scene);
     void applyRules();
     void runEvents();
     // The text box (while shown) and the black overlay; the Stage calls it in its draw pass.

@@ -18,7 +18,7 @@ struct StoryEvent {
     int number;                             // 1..7
     const char* scene;                      // the scene the player must be in
     std::vector<EventCondition> condition;  // all must hold
-    std::string requiredItem;               // the active item the condition needs, or empty
+    ItemId requiredItem;                    // the active item the condition needs, or none
     std::vector<RuleEffect> worldChange;    // made behind the black (step 100; step 1100 for the harmonica)
     bool footsteps;                         // footsteps are heard once the screen is black
 };

@@ -182,12 +182,12 @@ void Inventory::spawnSpark(int x, int y) {
     // All slots alive: the spark is dropped.
 }
 
-std::string Inventory::activeItemName() const {
-    if (activeItem == nullptr) return "null";
+ItemId Inventory::activeItemId() const {
+    if (activeItem == nullptr) return ItemId::None();
     for (const auto& [key, item] : items) {
-        if (item.get() == activeItem) return key;
+        if (item.get() == activeItem) return ItemId(key);
     }
-    return "null";
+    return ItemId::None();
 }
 
 Item* Inventory::find(const std::string& key) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "story/item.h"
+#include "world/item_id.h"
 
 struct FrameInput;
 
@@ -47,8 +48,8 @@ class Inventory {
     void advancePickup();
     void drawPickupEffects(const FrameInput& input);
     void spawnSpark(int x, int y);
-    // Key of the active item, or "null" when none is selected.
-    std::string activeItemName() const;
+    // The active item, or none when none is selected.
+    ItemId activeItemId() const;
 
     Item* find(const std::string& key);
 };

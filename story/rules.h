@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "world/item_id.h"
+
 // One change made by a rule (or by a story event's world change).
 struct RuleEffect {
     enum Kind { kGive, kTake, kHide, kShow, kSetState, kSetCloseUp };
@@ -16,8 +18,8 @@ struct RuleEffect {
 };
 
 struct Rule {
-    std::string object;        // key of the clicked object
-    std::string requiredItem;  // key of the item that must be active, or empty when none is needed
+    std::string object;   // key of the clicked object
+    ItemId requiredItem;  // the item that must be active, or none when none is needed
     std::vector<RuleEffect> effects;
 };
 

@@ -63,7 +63,7 @@ const WorldObject* World::find(const std::string& key) const {
 }
 
 void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
-                   const std::string& activeItem) {
+                   const ItemId& activeItem) {
     if (closeUpOpen == 1) {
         hoverCloseUp(cursor, input, activeItem);
     } else {
@@ -73,7 +73,7 @@ void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWin
     updateCloseUp(input, itemWindowOpen, activeItem);
 }
 
-void World::hoverScene(Cursor& cursor, const FrameInput& input, const std::string& activeItem) {
+void World::hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
     cursor.current = 0;
     for (auto& [key, object] : objects) object->clicked = 0;
     // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
@@ -83,18 +83,18 @@ void World::hoverScene(Cursor& cursor, const FrameInput& input, const std::strin
             if (object->layer != layer || object->active != 1 || currentScene != object->scene) continue;
             const bool under = object->shown == 1 ? object->isHit(input) : object->isInRect(input);
             if (!under) continue;
-            cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
+            cursor.current = object->acceptedItem.matches(activeItem) ? 5 : object->cursorShape;
             if (input.clicked == 1) object->clicked = 1;
         }
     }
 }
 
-void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const std::string& activeItem) {
+void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
     cursor.current = 0;
     for (auto& [key, object] : objects) object->clicked = 0;
     for (auto& [key, object] : objects) {
         if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit(input)) continue;
-        cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
+        cursor.current = object->acceptedItem.matches(activeItem) ? 5 : object->cursorShape;
         if (input.clicked == 1) object->clicked = 1;
     }
 }
@@ -122,8 +122,7 @@ void World::stepTransition() {
     }
 }
 
-void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen,
-                          const std::string& activeItem) {
+void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem) {
     const int mx = input.x;
     const int my = input.y;
     const bool click = input.clicked == 1;
@@ -133,25 +132,25 @@ void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen,
     if (closeUpOpen == 0 && click && InActiveSlot(mx, my)) {
         if (clickTimer != 0) {
             closeUpOpen = 1;
-            closeUpName = activeItem;
+            closeUpName = activeItem.key();
         }
         ++clickTimer;
     }
-    if (closeUpOpen == 1 && click && InActiveSlot(mx, my)) closeUpName = activeItem;
+    if (closeUpOpen == 1 && click && InActiveSlot(mx, my)) closeUpName = activeItem.key();
     if (clickTimer != 0) {
         ++clickTimer;
         if (clickTimer == 30) clickTimer = 0;
     }
 }
 
-void World::updateMessage(MessageWindow& window, const FrameInput& input, const std::string& activeItem) {
+void World::updateMessage(MessageWindow& window, const FrameInput& input, const ItemId& activeItem) {
     if (input.clicked != 1) return;
     window.visible = 0;
     window.text = nullptr;
     for (int layer = 0; layer <= 3; ++layer) {
         for (const auto& [key, object] : objects) {
             if (object->layer != layer || object->clicked != 1) continue;
-            if (object->acceptedItem == activeItem) {
+            if (object->acceptedItem.matches(activeItem)) {
                 if (object->useMessage != nullptr) {
                     window.text = object->useMessage;
                     window.visible = 1;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/item_id.h"
+
 struct FrameInput;
 
 struct WorldObject {
@@ -18,7 +20,7 @@ struct WorldObject {
     std::int32_t width = 0;
     std::int32_t height = 0;
     const char* message = nullptr;      // remark (Shift_JIS), or none
-    std::string acceptedItem;           // key of the item that can be used on it, or empty
+    ItemId acceptedItem;                // the item that can be used on it, or none
     const char* useMessage = nullptr;   // remark when used with the accepted item; "" where none fits
     std::int32_t active = 0;            // takes part in hover and click
     std::int32_t shown = 0;             // drawn, and hit-tested by its pixels

@@ -177,7 +177,7 @@ class Playthrough : public ::testing::Test {
         frame(36 + 52 * cell, 36);
         click({36 + 52 * cell, 36});
         frame(36, 120);
-        ASSERT_EQ(inventory.activeItemName(), item);
+        ASSERT_EQ(inventory.activeItemId().key(), item);
     }
     void openCloseUp() {
         frame(36, 36);
@@ -296,7 +296,7 @@ TEST_F(Playthrough, FromTheTitleToTheEndingAndBack) {
     EXPECT_EQ(world().currentScene, "entrance2");
     EXPECT_TRUE(owns("water"));
     EXPECT_TRUE(object("ladder2").shown);
-    EXPECT_EQ(stage().inventory->activeItemName(), "null");
+    EXPECT_TRUE(stage().inventory->activeItemId().isNone());
 
     // The classroom: the diary, the paint, the painted bar.
     go("toClass");

@@ -99,7 +99,7 @@ TEST_F(SaveFile, ASavedGameContinuesWhereItWasWithoutTheActiveItem) {
     EXPECT_EQ(continued.inventory->find("scoop")->owned, 1);
     EXPECT_EQ(continued.inventory->find("diary")->owned, 1);
     EXPECT_EQ(continued.inventory->find("coin")->owned, 0);
-    EXPECT_EQ(continued.inventory->activeItemName(), "null");
+    EXPECT_TRUE(continued.inventory->activeItemId().isNone());
     EXPECT_EQ(continued.inventory->find("scoop")->pickupFrame, 0);
     EXPECT_EQ(continued.playerControl, 1);
 }

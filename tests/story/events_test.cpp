@@ -294,13 +294,13 @@ TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     // The player clicks the music again just as the event starts; the World keeps that flag for the whole
     // event, as it is not updated while the player has no control.
     object("humen_a").clicked = 1;
-    director->step(inventory->activeItemName(), world->currentScene);
+    director->step(inventory->activeItemId(), world->currentScene);
     ASSERT_EQ(director->eventType, 6);
     int guard = 0;
     bool waitedForText = true;
     while (director->eventType == 6 && ++guard < 5000) {
         const int step = director->eventStep;
-        director->step(inventory->activeItemName(), world->currentScene);
+        director->step(inventory->activeItemId(), world->currentScene);
         platform_testing::SetMouse(0, 0, director->textBox.waiting ? kMouseLeft : 0);
         if (step == 1 && director->eventStep == 2 && director->textBox.finished != 1) waitedForText = false;
         if (director->eventType == 6) {

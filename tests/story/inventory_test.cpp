@@ -114,7 +114,7 @@ TEST_F(InventoryTest, HoldsTheThirteenItemsInKeyOrder) {
     EXPECT_EQ(keys, kKeys);
     for (const char* key : {"coin", "water"}) EXPECT_EQ(inv().find(key), inv().items.at(key).get());
     EXPECT_EQ(inv().find("null"), nullptr);
-    EXPECT_EQ(inv().activeItemName(), "null");
+    EXPECT_TRUE(inv().activeItemId().isNone());
     EXPECT_NE(inv().surface, -1);
     EXPECT_NE(inv().sparkImage, -1);  // found through the case-insensitive "Image"
     for (const Spark& spark : inv().sparks) ASSERT_EQ(spark.alive, 0);
@@ -130,29 +130,29 @@ TEST_F(InventoryTest, StripFollowsKeyOrderNotAcquisition) {
     EXPECT_EQ(Pixel(114 + 25, 35), IconColour(IconIndex("scoop")));
     EXPECT_EQ(Pixel(166 + 25, 35), 0u);  // nothing beyond the strip
     Click(62 + 25, 35);
-    EXPECT_EQ(inv().activeItemName(), "diary");
+    EXPECT_EQ(inv().activeItemId().key(), "diary");
     Click(114 + 25, 35);
-    EXPECT_EQ(inv().activeItemName(), "scoop");
+    EXPECT_EQ(inv().activeItemId().key(), "scoop");
 }
 
 struct HotCase {
     int x;
     int y;
-    const char* selected;  // active item name after a click there
+    const char* selected;  // key of the active item after a click there, "" for none
 };
 
 TEST_F(InventoryTest, CellHotAreasAreStrictInXAndRunFrom11To61InY) {
     Own({"coin", "diary"});
     const HotCase cases[] = {
-        {62, 30, "null"},   {63, 30, "coin"},  {113, 30, "coin"}, {114, 30, "null"}, {115, 30, "diary"},
-        {165, 30, "diary"}, {166, 30, "null"}, {80, 10, "null"},  {80, 11, "coin"},  {80, 61, "coin"},
-        {80, 62, "null"},   {30, 30, "null"},  // the active slot selects nothing
+        {62, 30, ""},       {63, 30, "coin"}, {113, 30, "coin"}, {114, 30, ""},    {115, 30, "diary"},
+        {165, 30, "diary"}, {166, 30, ""},    {80, 10, ""},      {80, 11, "coin"}, {80, 61, "coin"},
+        {80, 62, ""},       {30, 30, ""},  // the active slot selects nothing
     };
     inv().open = 1;
     for (const HotCase& c : cases) {
         inv().activeItem = nullptr;
         Click(c.x, c.y);
-        EXPECT_EQ(inv().activeItemName(), c.selected) << c.x << ", " << c.y;
+        EXPECT_EQ(inv().activeItemId().key(), c.selected) << c.x << ", " << c.y;
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(InventoryTest, ClickOnTheActiveSlotKeepsTheSelection) {
     inv().open = 1;
     Click(80, 30);
     Click(30, 30);
-    EXPECT_EQ(inv().activeItemName(), "coin");
+    EXPECT_EQ(inv().activeItemId().key(), "coin");
 }
 
 struct OpenCase {
@@ -245,12 +245,12 @@ TEST_F(InventoryTest, ActiveItemNoLongerOwnedIsDroppedAtTheNextHandleClick) {
     Own({"coin"});
     inv().open = 1;
     Click(80, 30);
-    ASSERT_EQ(inv().activeItemName(), "coin");
+    ASSERT_EQ(inv().activeItemId().key(), "coin");
     inv().find("coin")->owned = 0;
-    EXPECT_EQ(inv().activeItemName(), "coin");  // until the inventory runs again
+    EXPECT_EQ(inv().activeItemId().key(), "coin");  // until the inventory runs again
     SetFrameMouse(input, 400, 300, false);
     inv().handleClick(input);
-    EXPECT_EQ(inv().activeItemName(), "null");
+    EXPECT_TRUE(inv().activeItemId().isNone());
 }
 
 TEST_F(InventoryTest, WindowShowsActiveItemPartlyOpenStripAndHighlight) {

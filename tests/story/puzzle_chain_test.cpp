@@ -106,12 +106,12 @@ class PuzzleChainTest : public StoryFixture {
             markedWithoutPicture.insert(key);
             const Point spot = neutralPlace();
             test_support::SetFrameMouse(input, spot.x, spot.y, true);
-            world->update(*cursor, input, inventory->open, inventory->activeItemName());
+            world->update(*cursor, input, inventory->open, inventory->activeItemId());
             object(key).clicked = 1;
-            world->updateMessage(*messageWindow, input, inventory->activeItemName());
+            world->updateMessage(*messageWindow, input, inventory->activeItemId());
             inventory->handleClick(input);
             inventory->advancePickup();
-            director->step(inventory->activeItemName(), world->currentScene);
+            director->step(inventory->activeItemId(), world->currentScene);
         }
         frame(input.x, input.y, false);
     }
@@ -162,7 +162,7 @@ class PuzzleChainTest : public StoryFixture {
             frame(36, 36, false);
         }
         ASSERT_EQ(world->closeUpOpen, 1);
-        ASSERT_EQ(world->closeUpName, inventory->activeItemName());
+        ASSERT_EQ(world->closeUpName, inventory->activeItemId().key());
     }
     void closeCloseUp() {
         frame(780, 580, true);

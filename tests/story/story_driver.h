@@ -107,12 +107,12 @@ class StoryFixture : public test_support::Headless {
         bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
         platform_testing::SetMouse(x, y, press ? kMouseLeft : 0);
         if (playerControl == 1) {
-            world->update(*cursor, input, inventory->open, inventory->activeItemName());
-            world->updateMessage(*messageWindow, input, inventory->activeItemName());
+            world->update(*cursor, input, inventory->open, inventory->activeItemId());
+            world->updateMessage(*messageWindow, input, inventory->activeItemId());
             inventory->handleClick(input);
             inventory->advancePickup();
         }
-        director->step(inventory->activeItemName(), world->currentScene);
+        director->step(inventory->activeItemId(), world->currentScene);
     }
     void frame() { frame(input.x, input.y, false); }
     void frames(int count) {
@@ -123,7 +123,7 @@ class StoryFixture : public test_support::Headless {
     void stepWithClick(const std::string& key) {
         for (auto& [k, o] : world->objects) o->clicked = 0;
         if (!key.empty()) object(key).clicked = 1;
-        director->step(inventory->activeItemName(), world->currentScene);
+        director->step(inventory->activeItemId(), world->currentScene);
         if (!key.empty()) object(key).clicked = 0;
     }
 

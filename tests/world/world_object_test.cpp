@@ -70,7 +70,7 @@ TEST_F(WorldObjectTest, HotspotAndExitAreRectanglesWithoutPicture) {
     EXPECT_EQ(hotspot.imagePath, nullptr);
     EXPECT_EQ(hotspot.shown, 0);
     EXPECT_EQ(hotspot.cursorShape, 1);
-    EXPECT_EQ(hotspot.acceptedItem, "scoop");
+    EXPECT_EQ(hotspot.acceptedItem.key(), "scoop");
     const HitCase cases[] = {{561, 206, true},  {599, 234, true},  {560, 220, false},
                              {580, 205, false}, {600, 220, false}, {580, 235, false}};
     for (const HitCase& c : cases) {
