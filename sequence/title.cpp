@@ -8,6 +8,7 @@
 #include "sequence/parent.h"
 #include "ui/frame_input.h"
 #include "ui/pulse.h"
+#include "ui/screen_rect.h"
 
 namespace Sequence {
 namespace {
@@ -27,14 +28,11 @@ const Texts& ScreenTexts() {
     return texts;
 }
 
-struct MenuArea {
-    int left, top, right, bottom;  // exclusive bounds
-    bool contains(int x, int y) const { return left < x && x < right && top < y && y < bottom; }
-};
-constexpr MenuArea kStartArea{300, 300, 500, 350};
-constexpr MenuArea kContinueArea{275, 400, 525, 450};
-constexpr MenuArea kQuitArea{325, 500, 475, 550};
-constexpr MenuArea kHowtoArea{600, 50, 800, 80};
+// The menu entries: where each is written (its top-left corner) and where it reacts to the pointer.
+constexpr ScreenRect kStartArea{300, 300, 500, 350};
+constexpr ScreenRect kContinueArea{275, 400, 525, 450};
+constexpr ScreenRect kQuitArea{325, 500, 475, 550};
+constexpr ScreenRect kHowtoArea{600, 50, 800, 80};
 
 int Clamp255(int v) {
     return std::clamp(v, 0, 255);
@@ -90,7 +88,7 @@ void Title::step(const FrameInput& input) {
 
     const bool clicked = input.clicked == 1;
     if (howtoPage >= 0) {
-        cursor.current = 7;
+        cursor.current = Cursor::kWait;
         if (clicked && ++howtoPage > kHowtoPages - 1) howtoPage = -1;
         return;
     }
@@ -99,7 +97,7 @@ void Title::step(const FrameInput& input) {
     const int y = input.y;
     const bool menuLive = frameCount > kMenuDelay;
     auto choose = [&](std::int32_t continueEntry, std::int32_t quitEntry) {
-        cursor.current = 1;
+        cursor.current = Cursor::kHand;
         if (!clicked || leaving == 1) return;
         StartSound(okSound, kPlayBackground, true);
         leaving = 1;
@@ -113,10 +111,10 @@ void Title::step(const FrameInput& input) {
     } else if (menuLive && kQuitArea.contains(x, y)) {
         choose(0, 1);
     } else if (menuLive && kHowtoArea.contains(x, y)) {
-        cursor.current = 1;
+        cursor.current = Cursor::kHand;
         if (clicked) howtoPage = 0;
     } else {
-        cursor.current = 0;
+        cursor.current = Cursor::kPointer;
     }
 }
 
@@ -136,10 +134,12 @@ void Title::draw(const FrameInput& input) const {
 
     const int v = Clamp255(frameCount - kMenuDelay);
     const std::uint32_t entryColour = MakeColor(v, v, v);
-    DrawFontText(300, 300, texts.start, entryColour, menuFont, 0);
-    if (saveExists == 1) DrawFontText(275, 400, texts.resume, entryColour, menuFont, 0);
-    DrawFontText(325, 500, texts.quit, entryColour, menuFont, 0);
-    DrawFontText(600, 50, texts.howto, entryColour, smallFont, 0);
+    DrawFontText(kStartArea.left, kStartArea.top, texts.start, entryColour, menuFont, 0);
+    if (saveExists == 1) {
+        DrawFontText(kContinueArea.left, kContinueArea.top, texts.resume, entryColour, menuFont, 0);
+    }
+    DrawFontText(kQuitArea.left, kQuitArea.top, texts.quit, entryColour, menuFont, 0);
+    DrawFontText(kHowtoArea.left, kHowtoArea.top, texts.howto, entryColour, smallFont, 0);
 
     if (howtoPage >= 0) {
         DrawImage(0, 0, howtoImages[howtoPage], true);

@@ -3,6 +3,14 @@
 #include "platform/platform.h"
 #include "stage/save_file.h"
 #include "ui/frame_input.h"
+#include "ui/screen_rect.h"
+
+namespace {
+
+// The save icon at the top right: drawn at its top-left corner, clicked strictly inside.
+constexpr ScreenRect kSaveIcon{740, 10, 790, 60};
+
+}  // namespace
 
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
@@ -19,7 +27,7 @@ Stage::Stage(int continueGame) {
 Stage::~Stage() = default;
 
 bool Stage::overSaveIcon(int x, int y) {
-    return 740 < x && x < 790 && 10 < y && y < 60;
+    return kSaveIcon.contains(x, y);
 }
 
 void Stage::update(const FrameInput& input) {
@@ -48,6 +56,6 @@ void Stage::draw(const FrameInput& input) const {
     }
     // The text box and the black overlay; the save icon and the cursor stay visible above the overlay.
     director->draw();
-    DrawImage(740, 10, overSaveIcon(input.x, input.y) ? saveIconHover : saveIcon, true);
+    DrawImage(kSaveIcon.left, kSaveIcon.top, overSaveIcon(input.x, input.y) ? saveIconHover : saveIcon, true);
     cursor->draw(input);
 }

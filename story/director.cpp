@@ -9,7 +9,6 @@
 namespace {
 
 constexpr char kBlackImage[] = "data/image/system/black.png";
-constexpr int kWaitCursor = 7;
 
 template <typename T>
 T* Lookup(const std::map<std::string, T*>& table, const std::string& key) {
@@ -37,7 +36,7 @@ void Director::step(const ItemId& active, const std::string& scene) {
     applyRules();
     runEvents();
     if (textShown == 1) textBox.update();
-    if (playerControl == 0) cursor.current = kWaitCursor;
+    if (playerControl == 0) cursor.current = Cursor::kWait;
 }
 
 void Director::applyRules() {

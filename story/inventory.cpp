@@ -1,6 +1,7 @@
 #include "story/inventory.h"
 
 #include "platform/platform.h"
+#include "ui/active_item_slot.h"
 #include "ui/frame_input.h"
 
 namespace {
@@ -22,9 +23,11 @@ constexpr ItemEntry kItemTable[] = {
     {"water", "data/image/item/water_i.png"},
 };
 
-constexpr int kCell = 52;     // width and height of one cell of the item window
-constexpr int kWindowX = 10;  // screen position of the surface
-constexpr int kWindowY = 10;
+// The window starts with the active slot: its cells are the slot's size, and the surface is drawn where the
+// slot is.
+constexpr int kCell = kActiveItemSlot.right - kActiveItemSlot.left;  // width and height of one cell
+constexpr int kWindowX = kActiveItemSlot.left;
+constexpr int kWindowY = kActiveItemSlot.top;
 constexpr int kSurfaceWidth = 780;
 constexpr int kSlideOpenStep = 20;   // pixels per frame while opening
 constexpr int kSlideCloseStep = 30;  // pixels per frame while closing
@@ -37,12 +40,6 @@ bool InCell(const FrameInput& input, int k) {
     int x = input.x;
     int y = input.y;
     return x > kWindowX + kCell * k && x < 62 + kCell * k && y >= 11 && y <= 61;
-}
-
-bool InActiveSlot(const FrameInput& input) {
-    int x = input.x;
-    int y = input.y;
-    return x >= 11 && x <= 61 && y >= 11 && y <= 61;
 }
 
 // The window stays open while the mouse is over the active slot or the full width of the strip.
@@ -87,7 +84,7 @@ void Inventory::drawWindow(const FrameInput& input) {
     }
     SetDrawTarget(kBackBuffer);
 
-    if (open == 0 && InActiveSlot(input)) open = 1;
+    if (open == 0 && kActiveItemSlot.contains(input.x, input.y)) open = 1;
     if (open == 1 && !InKeepOpenArea(input, carried)) open = 0;
 
     // The active slot, then the strip sliding out from behind it: its right end comes into view first.

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
 #include "ui/message_window.h"
@@ -31,11 +32,6 @@ WorldObject MakeObject(const ContentRow& row) {
     }
     return WorldObject::closeUp(row.scene, row.shown, Text(row.remark), ObjectPicturePath(row.picture),
                                 row.acceptedItem, Text(row.useMessage));
-}
-
-// The item window's active slot, where a double click opens the close-up view.
-bool InActiveSlot(int mx, int my) {
-    return 10 < mx && mx < 62 && 10 < my && my < 62;
 }
 
 bool IsCloseUpOf(const WorldObject& object, const std::string& name) {
@@ -74,7 +70,7 @@ void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWin
 }
 
 void World::hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
-    cursor.current = 0;
+    cursor.current = Cursor::kPointer;
     for (auto& [key, object] : objects) object->clicked = 0;
     // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
     // marks every object under it.
@@ -83,18 +79,19 @@ void World::hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& ac
             if (object->layer != layer || object->active != 1 || currentScene != object->scene) continue;
             const bool under = object->shown == 1 ? object->isHit(input) : object->isInRect(input);
             if (!under) continue;
-            cursor.current = object->acceptedItem.matches(activeItem) ? 5 : object->cursorShape;
+            cursor.current =
+                object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
             if (input.clicked == 1) object->clicked = 1;
         }
     }
 }
 
 void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
-    cursor.current = 0;
+    cursor.current = Cursor::kPointer;
     for (auto& [key, object] : objects) object->clicked = 0;
     for (auto& [key, object] : objects) {
         if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit(input)) continue;
-        cursor.current = object->acceptedItem.matches(activeItem) ? 5 : object->cursorShape;
+        cursor.current = object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
         if (input.clicked == 1) object->clicked = 1;
     }
 }
@@ -129,14 +126,14 @@ void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, 
     if (closeUpOpen == 1 && click && itemWindowOpen == 0 && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
         closeUpOpen = 0;
     }
-    if (closeUpOpen == 0 && click && InActiveSlot(mx, my)) {
+    if (closeUpOpen == 0 && click && kActiveItemSlot.contains(mx, my)) {
         if (clickTimer != 0) {
             closeUpOpen = 1;
             closeUpName = activeItem.key();
         }
         ++clickTimer;
     }
-    if (closeUpOpen == 1 && click && InActiveSlot(mx, my)) closeUpName = activeItem.key();
+    if (closeUpOpen == 1 && click && kActiveItemSlot.contains(mx, my)) closeUpName = activeItem.key();
     if (clickTimer != 0) {
         ++clickTimer;
         if (clickTimer == 30) clickTimer = 0;

@@ -14,7 +14,7 @@ Ending::Ending() {
     closingMusic = LoadSound("data/BGM/again.ogg", 3);
     // The ending's music plays at full volume throughout; only the picture fades.
     StartSound(sadMusic, kPlayLoop, true);
-    cursor.current = 7;
+    cursor.current = Cursor::kWait;
 }
 
 Ending::~Ending() {

@@ -13,7 +13,7 @@ Start::Start() {
     music = LoadSound("data/BGM/start.ogg", 3);
     SetSoundVolume(fade, music);
     StartSound(music, kPlayLoop, true);
-    cursor.current = 7;
+    cursor.current = Cursor::kWait;
 }
 
 Start::~Start() {
