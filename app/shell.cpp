@@ -1,5 +1,7 @@
 #include "app/shell.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "sequence/parent.h"
@@ -13,18 +15,22 @@ FrameInput frameInput;
 
 }  // namespace
 
-void StartUp() {
+bool StartUp() {
     frameInput = FrameInput{};
     SetDisplayMode(800, 600, 16, 60);
     SetFullScreenFit(0);
     const bool fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
     SetWindowedMode(fullScreen ? 0 : 1);
     SetWindowTitle(Sjis("読み込み中…"));
-    InitMedia();
+    if (InitMedia() != 0) {
+        std::fputs("mirelunde: the window could not be opened\n", stderr);
+        return false;
+    }
     SetWindowTitle(Sjis("mirelunde"));
     SetDrawTarget(kBackBuffer);
     SetDefaultFontSize(30);
     if (Sequence::root == nullptr) Sequence::root = new Sequence::Parent();
+    return true;
 }
 
 bool AltF4Down() {
@@ -63,7 +69,10 @@ void ShutDown() {
 }
 
 int Run() {
-    StartUp();
+    if (!StartUp()) {
+        ShutDown();
+        return 1;
+    }
     if (PresentFrame() == 0) {
         while (RunFrame()) {
         }

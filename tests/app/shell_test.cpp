@@ -2,6 +2,10 @@
 #include "app/shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -35,6 +39,23 @@ TEST(ClickRule, PressCountsOnceAndNeedsARelease) {
     }
 }
 
+// Started where no window can be opened (no display, a video driver that does not exist), the game says so on
+// stderr and ends with exit status 1 instead of running on without a window.
+TEST(StartUpFailure, IsReportedOnStderrWithExitStatusOne) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver ") +
+        "SDL_AUDIODRIVER=dummy '" + MIRELUNDE_GAME_PROGRAM + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("mirelunde: the window could not be opened"), std::string::npos) << output;
+}
+
 class Shell : public Headless {
   protected:
     void TearDown() override {
@@ -44,7 +65,7 @@ class Shell : public Headless {
     void SetUp() override {
         platform_testing::UseHeadless();
         platform_testing::ReleaseAllInput();
-        app::StartUp();
+        ASSERT_TRUE(app::StartUp());
         ASSERT_NE(Sequence::root, nullptr);
     }
 };
