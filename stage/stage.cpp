@@ -18,7 +18,7 @@ Stage::Stage(int continueGame) {
     if (continueGame == 1) save_file::Restore(*world, *inventory);
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
-    director = std::make_unique<Director>(*cursor, *world, *inventory, playerControl, gameCleared);
+    director = std::make_unique<Director>(*cursor, *world, *inventory);
     messageWindow = std::make_unique<MessageWindow>();
     saveIcon = LoadImageFile("data/image/system/save.png");
     saveIconHover = LoadImageFile("data/image/system/save2.png");
@@ -31,7 +31,7 @@ bool Stage::overSaveIcon(int x, int y) {
 }
 
 void Stage::update(const FrameInput& input) {
-    if (playerControl == 1) {
+    if (playerControl() == 1) {
         world->update(*cursor, input, inventory->open, inventory->activeItemId());
         world->updateMessage(*messageWindow, input, inventory->activeItemId());
         inventory->handleClick(input);
@@ -49,7 +49,7 @@ void Stage::saveCheck(const FrameInput& input) {
 
 void Stage::draw(const FrameInput& input) const {
     world->draw();
-    if (playerControl == 1) {
+    if (playerControl() == 1) {
         messageWindow->draw();
         inventory->drawWindow(input);
         inventory->drawPickupEffects(input);

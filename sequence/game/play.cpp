@@ -27,7 +27,7 @@ void Play::update(Parent& parent, const FrameInput& input) {
     SetDrawBrightness(fade, fade, fade);
     SetSoundVolume(fade, music);
     stage->draw(input);
-    if (stage->gameCleared) {
+    if (stage->gameCleared() == 1) {
         parent.request = Parent::kToEnding;
         HaltSound(music);
     }

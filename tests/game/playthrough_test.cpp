@@ -95,7 +95,7 @@ class Playthrough : public ::testing::Test {
     void settle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
             Stage& s = stage();
-            if (s.playerControl == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
+            if (s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
                 s.world->fadingIn == 0) {
                 return;
             }
