@@ -28,7 +28,7 @@ template <typename Phase>
 std::int32_t PlayFrame(Phase& phase, game::Parent& parent) {
     platform_testing::SetMouse(400, 300, phase.textBox.waiting ? kMouseLeft : 0);
     parent.request = game::Parent::kNone;
-    phase.update(parent);
+    phase.update(parent, FrameInput{});  // the cursor stays in the corner
     return parent.request;
 }
 

@@ -342,7 +342,7 @@ TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     // The player clicks the music again just as the event starts; the World keeps that flag for the whole
     // event, as it is not updated while the player has no control.
     object("humen_a").clicked = 1;
-    director->step(inventory->activeItemName(), world->currentScene);
+    director->step(inventory->activeItemId(), world->currentScene);
     ASSERT_EQ(director->eventType, 6);
     // The row of the state list the event is in: it only ever moves forward.
     auto rowOf = [](EventPhase phase) {
@@ -357,7 +357,7 @@ TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     bool waitedForText = true;
     while (director->eventType == 6 && ++guard < 5000) {
         const EventPhase phase = director->eventPhase;
-        director->step(inventory->activeItemName(), world->currentScene);
+        director->step(inventory->activeItemId(), world->currentScene);
         platform_testing::SetMouse(0, 0, director->textBox.waiting ? kMouseLeft : 0);
         if (phase == EventPhase::kReadFirstLine && director->eventPhase == EventPhase::kPlayTune &&
             director->textBox.finished != 1) {
