@@ -1,5 +1,7 @@
 #include "stage/stage.h"
 
+#include <cstdio>
+
 #include "app/frame_input.h"
 #include "platform/platform.h"
 #include "stage/save_file.h"
@@ -7,7 +9,12 @@
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
     inventory = std::make_unique<Inventory>();
-    if (continueGame == 1) save_file::Restore(*world, *inventory);
+    if (continueGame == 1) {
+        if (const save_file::Result restored = save_file::Restore(*world, *inventory); !restored) {
+            std::fprintf(stderr, "mirelunde: the saved game cannot be continued, starting anew: %s\n",
+                         restored.error.c_str());
+        }
+    }
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
     director = std::make_unique<Director>(*cursor, *world, *inventory, playerControl, gameCleared);
@@ -16,7 +23,11 @@ Stage::Stage(int continueGame) {
     saveIconHover = LoadImageFile("data/image/system/save2.png");
 }
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+    // The item window's surface is the one image a Stage makes for itself; the others go wholesale when the
+    // play phase ends.
+    DeleteDrawSurface(inventory->surface);
+}
 
 bool Stage::overSaveIcon(int x, int y) {
     return 740 < x && x < 790 && 10 < y && y < 60;
@@ -36,7 +47,9 @@ void Stage::update() {
 
 void Stage::saveCheck() {
     if (FrameInput.clicked != 1 || !overSaveIcon(FrameInput.x, FrameInput.y)) return;
-    save_file::Write(*world, *inventory);
+    if (const save_file::Result saved = save_file::Write(*world, *inventory); !saved) {
+        std::fprintf(stderr, "mirelunde: the game could not be saved: %s\n", saved.error.c_str());
+    }
 }
 
 void Stage::draw() const {
