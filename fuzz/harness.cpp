@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "ui/frame_input.h"
 
 namespace fuzz {
 namespace {

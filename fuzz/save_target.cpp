@@ -2,9 +2,9 @@
 // and plays a few frames with clicks. Bytes after the record, which the game never reads, steer the clicks.
 #include <cstdint>
 
-#include "app/frame_input.h"
 #include "fuzz/harness.h"
 #include "stage/stage.h"
+#include "ui/frame_input.h"
 
 namespace {
 

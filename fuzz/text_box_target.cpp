@@ -6,7 +6,7 @@
 #include "fuzz/harness.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
-#include "story/text_box.h"
+#include "ui/text_box.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include <random>
 #include <string>
 
-#include "app/frame_input.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -27,6 +26,7 @@
 #include "sequence/game/play.h"
 #include "sequence/parent.h"
 #include "sequence/title.h"
+#include "ui/frame_input.h"
 
 namespace {
 
