@@ -7,6 +7,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
     fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-dev
 )
 
 missing=()
