@@ -127,7 +127,10 @@ std::shared_ptr<const SoundData> DecodeShared(const std::string& path) {
         }
     }
     auto data = Decode(key);
-    if (!data) return nullptr;
+    if (!data) {
+        ReportLoadFailure("sound", key);
+        return nullptr;
+    }
     std::lock_guard lock(m.mutex);
     for (auto it = m.decoded.begin(); it != m.decoded.end();) {
         it = it->second.expired() ? m.decoded.erase(it) : std::next(it);

@@ -8,6 +8,7 @@
 #include "platform/sjis.h"
 #include "sequence/parent.h"
 #include "sequence/pulse.h"
+#include "stage/save_location.h"
 
 namespace Sequence {
 namespace {
@@ -55,7 +56,7 @@ Title::Title() {
     }
     music = LoadSound("data/BGM/mirelunde.ogg", 3);
     okSound = LoadSound("data/SE/ok.ogg", 3);
-    saveExists = PathExists("save.dat") ? 1 : 0;
+    saveExists = save_location::Exists() ? 1 : 0;
 }
 
 Title::~Title() {

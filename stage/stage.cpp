@@ -2,12 +2,14 @@
 
 #include "app/frame_input.h"
 #include "platform/platform.h"
+#include "platform/sjis.h"
 #include "stage/save_file.h"
+#include "stage/save_location.h"
 
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
     inventory = std::make_unique<Inventory>();
-    if (continueGame == 1) save_file::Restore(*world, *inventory);
+    if (continueGame == 1) save_file::Restore(*world, *inventory, save_location::Path());
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
     director = std::make_unique<Director>(*cursor, *world, *inventory, playerControl, gameCleared);
@@ -36,7 +38,10 @@ void Stage::update() {
 
 void Stage::saveCheck() {
     if (FrameInput.clicked != 1 || !overSaveIcon(FrameInput.x, FrameInput.y)) return;
-    save_file::Write(*world, *inventory);
+    // A save that fails keeps the previous one and says so in the remark window; success stays silent.
+    if (save_location::EnsureFolder() && save_file::Write(*world, *inventory, save_location::Path())) return;
+    messageWindow->text = Sjis("記録できませんでした");
+    messageWindow->visible = 1;
 }
 
 void Stage::draw() const {
