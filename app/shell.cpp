@@ -32,7 +32,14 @@ constexpr const char* kWindowIcon = "data/image/system/icon.png";
 // What the game cannot run without is said on stderr and, where one can be shown, in a dialog.
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mirelunde: %s\n", message.c_str());
-    ShowErrorMessage(message.c_str());
+    // The dialog breaks the line where the sentences and lists do.
+    std::string boxText;
+    for (size_t i = 0; i < message.size(); ++i) {
+        const bool breakHere =
+            (message[i] == ' ' && i > 0 && (message[i - 1] == ';' || message[i - 1] == '.'));
+        boxText += breakHere ? '\n' : message[i];
+    }
+    ShowErrorMessage(boxText.c_str());
     return 1;
 }
 

@@ -99,3 +99,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
+
+# Screenshots for the metainfo, from the built game with its data (cmake --build build --target screenshots);
+# published copies live in docs/screenshots/.
+add_custom_target(screenshots
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+        XDG_DATA_HOME=${PROJECT_BINARY_DIR}/screenshots/xdg
+        $<TARGET_FILE:mirelunde> --test-script ${packaging_dir}/screenshots.script
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/screenshots
+    DEPENDS mirelunde
+    COMMENT "Taking the screenshots"
+    VERBATIM)

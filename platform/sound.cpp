@@ -238,15 +238,16 @@ bool HasAlsaPlaybackDevice() {
     return false;
 }
 
-// SDL tries ALSA when no sound server answers, and ALSA prints its failures on stderr on a machine without a
-// sound card. There, unless the player chose a driver, SDL tries every driver but ALSA.
+// SDL tries ALSA (directly, and through sndio when no sndio server runs) when no sound server answers, and
+// ALSA prints its failures on stderr on a machine without a sound card. There, unless the player chose a
+// driver, SDL tries every driver but these two.
 void LeaveOutAlsaWithoutASoundCard() {
     if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr || HasAlsaPlaybackDevice()) return;
     std::string drivers;
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
         const std::string name = SDL_GetAudioDriver(i);
         // disk and dummy are never chosen unless asked for; naming them would make them the fallback.
-        if (name == "alsa" || name == "disk" || name == "dummy") continue;
+        if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy") continue;
         drivers += (drivers.empty() ? "" : ",") + name;
     }
     SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
