@@ -102,8 +102,9 @@ include(CPack)
 
 # Screenshots for the metainfo, from the built game with its data (cmake --build build --target screenshots);
 # published copies live in docs/screenshots/.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/screenshots)
 add_custom_target(screenshots
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/screenshots/xdg
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
         XDG_DATA_HOME=${PROJECT_BINARY_DIR}/screenshots/xdg
         $<TARGET_FILE:mirelunde> --test-script ${packaging_dir}/screenshots.script
