@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/frame_input.h"
 #include "app/locations.h"
 #include "app/test_script.h"
 #include "platform/platform.h"
@@ -16,6 +15,7 @@
 #include "platform/testing.h"
 #include "sequence/parent.h"
 #include "stage/save_location.h"
+#include "ui/frame_input.h"
 
 #ifndef MIRELUNDE_INSTALL_DATA_RELATIVE
 #define MIRELUNDE_INSTALL_DATA_RELATIVE ""

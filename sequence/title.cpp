@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "sequence/parent.h"
-#include "sequence/pulse.h"
 #include "stage/save_location.h"
+#include "ui/frame_input.h"
+#include "ui/pulse.h"
 
 namespace Sequence {
 namespace {

@@ -1,10 +1,10 @@
 #include "stage/stage.h"
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "stage/save_file.h"
 #include "stage/save_location.h"
+#include "ui/frame_input.h"
 
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "stage/cursor.h"
-#include "stage/message_window.h"
 #include "story/director.h"
 #include "story/inventory.h"
+#include "ui/cursor.h"
+#include "ui/message_window.h"
 #include "world/world.h"
 
 class Stage {

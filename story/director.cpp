@@ -1,9 +1,9 @@
 #include "story/director.h"
 
 #include "platform/platform.h"
-#include "stage/cursor.h"
 #include "story/inventory.h"
 #include "story/rules.h"
+#include "ui/cursor.h"
 #include "world/world.h"
 
 namespace {

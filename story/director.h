@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "story/text_box.h"
+#include "ui/text_box.h"
 
 struct Cursor;
 struct Item;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/frame_input.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -19,6 +18,7 @@
 #include "sequence/title.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 #include "world/lock_combination.h"
 
 namespace {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/testing.h"
 #include "sequence/game/ending.h"
@@ -103,6 +107,44 @@ TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
     EXPECT_LE(ending.fade, 0);
     // Picture 2 fades in from the opacity picture 1 was left at.
     EXPECT_EQ(alphaWhenPicture2Started, alphaWhenScriptBEnded);
+}
+
+// Which picture each step of the ending shows: the three pictures are made in plain colours, and the top of
+// every presented frame (above the text box) tells which one is on screen.
+TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data" / "image");
+    const std::uint32_t colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (int i = 0; i < 3; ++i) {
+        test_support::WritePng(dir.file("data/image/ending" + std::to_string(i + 1) + ".png"), 800, 600,
+                               colours[i]);
+    }
+    test_support::WorkingDirectory cwd(dir.path());
+    game::Ending ending;
+    // Step -> the pictures seen in it (1..3), from a pixel clear of the text box and the cursor.
+    std::map<std::int32_t, std::set<int>> seen;
+    std::vector<int> order;  // pictures in the order they first appear
+    std::int32_t request = game::Parent::kNone;
+    for (int frames = 0; request == game::Parent::kNone && frames < 40000; ++frames) {
+        ClearDrawTarget();
+        request = PlayFrame(ending, parent);
+        PresentFrame();
+        const std::uint32_t pixel = platform_testing::PresentedPixel(100, 100);
+        const int channels[3] = {test_support::Red(pixel), test_support::Green(pixel),
+                                 test_support::Blue(pixel)};
+        for (int i = 0; i < 3; ++i) {
+            const int others = channels[(i + 1) % 3] + channels[(i + 2) % 3];
+            if (channels[i] > 0 && others == 0) {
+                seen[ending.step].insert(i + 1);
+                if (order.empty() || order.back() != i + 1) order.push_back(i + 1);
+            }
+        }
+    }
+    ASSERT_EQ(request, game::Parent::kToTitle);
+    const std::map<std::int32_t, std::set<int>> expected = {{1, {1}},  {2, {1}},  {3, {1}},  {7, {2}},
+                                                            {11, {3}}, {12, {3}}, {13, {3}}, {14, {3}}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {

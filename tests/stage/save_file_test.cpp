@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/frame_input.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 

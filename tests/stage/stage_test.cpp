@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_input.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 

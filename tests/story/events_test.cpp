@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/sjis.h"
 #include "story/event_texts.h"
@@ -286,6 +287,52 @@ TEST_F(HarmonicaEventTest, StartsFiftyFramesAfterTheClickAnywhereAndPlaysThrough
     EXPECT_EQ(framesAt[1200], 1);
     EXPECT_EQ(playerControl, 1);
     EXPECT_EQ(director->fade, 0);
+}
+
+// Every part of the condition counts: one sign in another colour, another item or none, another scene, or no
+// click on the sheet music, and the tune is never played.
+TEST_F(HarmonicaEventTest, NothingHappensUnlessEveryPartOfTheConditionHolds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lightsOff, lightsOn;
+        const char* held;  // "" for no item
+        const char* scene;
+        const char* clicked;
+    };
+    const Case cases[] = {
+        {"first sign pink", {"1g"}, {"1p"}, "harmonica", "street", "humen_a"},
+        {"second sign green", {"2p"}, {"2g"}, "harmonica", "street", "humen_a"},
+        {"third sign yellow", {"3o"}, {"3y"}, "harmonica", "street", "humen_a"},
+        {"fourth sign orange", {"4y"}, {"4o"}, "harmonica", "street", "humen_a"},
+        {"last two swapped", {"3o", "4y"}, {"3y", "4o"}, "harmonica", "street", "humen_a"},
+        {"paint held", {}, {}, "paint", "street", "humen_a"},
+        {"no item held", {}, {}, "", "street", "humen_a"},
+        {"at the school gate", {}, {}, "harmonica", "gate", "humen_a"},
+        {"another close-up clicked", {}, {}, "harmonica", "street", "diary_a"},
+        {"nothing clicked", {}, {}, "harmonica", "street", ""},
+    };
+    const story_test::Snapshot ready = snapshot();
+    auto play = [&](const Case& c) {
+        restore(ready);
+        for (const std::string& key : c.lightsOff) setState(key, 0, 0);
+        for (const std::string& key : c.lightsOn) setState(key, 1, 1);
+        if (*c.held != '\0') select(c.held);
+        enter(c.scene);
+        stepWithClick(c.clicked);
+        frames(120);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c);
+        EXPECT_EQ(director->harmonicaLatch, 0);
+        EXPECT_EQ(director->eventType, 0);
+        EXPECT_FALSE(platform_testing::IsPlaying(kHarmonicaTune));
+        EXPECT_EQ(item("harmonica").owned, 1);
+    }
+    // The same steps with the whole condition met start it, so each case above fails for its own reason.
+    play({"all met", {}, {}, "harmonica", "street", "humen_a"});
+    EXPECT_NE(director->eventType, 0);
+    EXPECT_EQ(director->eventType, 6);
 }
 
 TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {

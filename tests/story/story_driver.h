@@ -11,14 +11,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
-#include "stage/cursor.h"
-#include "stage/message_window.h"
 #include "story/director.h"
 #include "story/inventory.h"
 #include "support/headless.h"
+#include "ui/cursor.h"
+#include "ui/frame_input.h"
+#include "ui/message_window.h"
 #include "world/world.h"
 
 namespace story_test {
