@@ -29,14 +29,14 @@ class Startup : public ::testing::Test {
   protected:
     test_support::TempDir dir;
 
-    // Runs the game from an empty working directory with no display, headless drivers not forced.
+    // Runs the game from an empty working directory with no display and SDL's drivers not chosen.
     Outcome run(const std::string& arguments, const std::string& environment = "",
                 const std::string& executable = MIRELUNDE_EXECUTABLE) {
         const fs::path cwd = dir.path() / "cwd";
         fs::create_directories(cwd);
         const std::string command =
             "cd '" + cwd.string() +
-            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER XDG_DATA_HOME='" +
             (dir.path() / "xdg").string() + "' " + environment + " '" + executable + "' " + arguments +
             " > '" + (dir.path() / "out").string() + "' 2> '" + (dir.path() / "err").string() +
             "' < /dev/null";
@@ -91,6 +91,17 @@ TEST_F(Startup, NoDisplaySaysSoInsteadOfRunningInvisibly) {
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("DISPLAY not set"), std::string::npos) << o.err;
+}
+
+TEST_F(Startup, AWholeRunWithoutASoundDeviceIsSilentAndPrintsNothing) {
+    if (!fs::exists(fs::path(MIRELUNDE_EXECUTABLE).parent_path() / "data/image/system/icon.png")) {
+        GTEST_SKIP() << "the game's data is not built";
+    }
+    // SDL picks its audio driver itself, as for a player; SIGINT reaches the game as a window close.
+    const Outcome o = run("--windowed", "SDL_VIDEODRIVER=dummy timeout --preserve-status -s INT 3");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "") << "no ALSA messages, no missing file";
+    EXPECT_FALSE(fs::exists(dir.path() / "xdg/mirelunde")) << "the save folder is made only by a save";
 }
 
 TEST_F(Startup, CommandLineAnswersWithoutStartingTheGame) {
