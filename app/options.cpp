@@ -10,14 +10,14 @@ namespace app {
 namespace {
 
 // One row per option; a new option is one more row.
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;       // with the leading dashes
     std::string_view valueName;  // empty for a flag
     std::string_view help;       // empty: not listed in --help
     void (*apply)(Options& options, const std::string& value);
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--help", "", "show this help and exit", [](Options& o, const std::string&) { o.help = true; }},
     {"--version", "", "show the version and exit", [](Options& o, const std::string&) { o.version = true; }},
     {"--windowed", "", "start in a window without asking",
@@ -31,9 +31,9 @@ constexpr OptionSpec kOptions[] = {
     {"--test-script", "FILE", "", [](Options& o, const std::string& v) { o.testScript = v; }},
 };
 
-const OptionSpec* Find(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+const OptionRow* Find(std::string_view name) {
+    for (const OptionRow& row : kOptions) {
+        if (row.name == name) return &row;
     }
     return nullptr;
 }
@@ -46,13 +46,13 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         // "--name=value" and "--name value" are both accepted for options with a value.
         const size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* spec = argument.rfind("--", 0) == 0 ? Find(name) : nullptr;
-        if (spec == nullptr) {
+        const OptionRow* row = argument.rfind("--", 0) == 0 ? Find(name) : nullptr;
+        if (row == nullptr) {
             error = "unknown option '" + argument + "'";
             return false;
         }
         std::string value;
-        if (spec->valueName.empty()) {
+        if (row->valueName.empty()) {
             if (equals != std::string::npos) {
                 error = "option '" + name + "' takes no value";
                 return false;
@@ -62,14 +62,14 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = "option '" + name + "' needs a value " + std::string(spec->valueName);
+            error = "option '" + name + "' needs a value " + std::string(row->valueName);
             return false;
         }
-        if (!spec->valueName.empty() && value.empty()) {
-            error = "option '" + name + "' needs a non-empty " + std::string(spec->valueName);
+        if (!row->valueName.empty() && value.empty()) {
+            error = "option '" + name + "' needs a non-empty " + std::string(row->valueName);
             return false;
         }
-        spec->apply(options, value);
+        row->apply(options, value);
     }
     return true;
 }
@@ -81,15 +81,15 @@ std::string UsageText() {
         "screen.\n"
         "\n"
         "Options:\n";
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.help.empty()) continue;
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+    for (const OptionRow& row : kOptions) {
+        if (row.help.empty()) continue;
+        std::string left = "  " + std::string(row.name);
+        if (!row.valueName.empty()) left += " " + std::string(row.valueName);
         if (left.size() < 18)
             left.resize(18, ' ');
         else
             left += "  ";
-        text += left + std::string(spec.help) + "\n";
+        text += left + std::string(row.help) + "\n";
     }
     text +=
         "\n"
