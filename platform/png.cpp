@@ -52,7 +52,10 @@ std::shared_ptr<Picture> DecodePngShared(const std::string& path) {
         }
     }
     auto picture = DecodePng(key);
-    if (!picture) return nullptr;
+    if (!picture) {
+        ReportLoadFailure("picture", key);
+        return nullptr;
+    }
     std::lock_guard lock(mutex);
     // Forget entries whose pictures are gone, so the table does not grow with every file ever loaded.
     for (auto it = live.begin(); it != live.end();) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -146,7 +147,10 @@ std::shared_ptr<const SoundData> DecodeShared(const std::string& path) {
         }
     }
     auto data = Decode(key);
-    if (!data) return nullptr;
+    if (!data) {
+        ReportLoadFailure("sound", key);
+        return nullptr;
+    }
     std::lock_guard lock(m.mutex);
     for (auto it = m.decoded.begin(); it != m.decoded.end();) {
         it = it->second.expired() ? m.decoded.erase(it) : std::next(it);
@@ -240,9 +244,40 @@ void RemoveOneShot() {
 
 }  // namespace
 
+namespace {
+
+// True when the machine has an ALSA playback device (a sound card).
+bool HasAlsaPlaybackDevice() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/dev/snd", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
+
+// SDL tries ALSA (directly, and through sndio when no sndio server runs) when no sound server answers, and
+// ALSA prints its failures on stderr on a machine without a sound card. There, unless the player chose a
+// driver, SDL tries every driver but these two.
+void LeaveOutAlsaWithoutASoundCard() {
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr || HasAlsaPlaybackDevice()) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        // disk and dummy are never chosen unless asked for; naming them would make them the fallback.
+        if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
+}  // namespace
+
 void OpenAudio() {
     Mixer& m = M();
     if (m.device != 0) return;
+    LeaveOutAlsaWithoutASoundCard();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: the game runs on silently
     SDL_AudioSpec want{};
     want.freq = kMixRate;

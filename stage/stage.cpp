@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/sjis.h"
 #include "stage/save_file.h"
+#include "stage/save_location.h"
 #include "ui/frame_input.h"
 #include "ui/screen_rect.h"
 
@@ -18,7 +20,8 @@ Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
     inventory = std::make_unique<Inventory>();
     if (continueGame == 1) {
-        if (const save_file::Result restored = save_file::Restore(*world, *inventory); !restored) {
+        const save_file::Result restored = save_file::Restore(*world, *inventory, save_location::Path());
+        if (!restored) {
             std::fprintf(stderr, "mirelunde: the saved game cannot be continued, starting anew: %s\n",
                          restored.error.c_str());
         }
@@ -55,10 +58,21 @@ void Stage::update(const FrameInput& input) {
 
 void Stage::saveCheck(const FrameInput& input) {
     if (input.clicked != 1 || !overSaveIcon(input.x, input.y)) return;
-    if (const save_file::Result saved = save_file::Write(*world, *inventory); !saved) {
-        std::fprintf(stderr, "mirelunde: the game could not be saved: %s
-", saved.error.c_str());
+    // A save that fails keeps the previous one, says why on stderr and tells the player in the remark window;
+    // success stays silent.
+    if (!save_location::EnsureFolder()) {
+        showSaveFailure();
+        return;
     }
+    if (const save_file::Result saved = save_file::Write(*world, *inventory, save_location::Path()); !saved) {
+        std::fprintf(stderr, "mirelunde: the game could not be saved: %s\n", saved.error.c_str());
+        showSaveFailure();
+    }
+}
+
+void Stage::showSaveFailure() {
+    messageWindow->text = Sjis("記録できませんでした");
+    messageWindow->visible = 1;
 }
 
 void Stage::draw(const FrameInput& input) const {
