@@ -65,7 +65,6 @@ void ReleaseAll() {
     DeleteAllPixelImages();
     DeleteAllSounds();
     platform_testing::ReleaseAllInput();
-    FrameInput = FrameInputRecord{};
 }
 
 void Stop() {
