@@ -7,10 +7,17 @@
 
 namespace app {
 
-void StartUp() {
+bool AskFullScreen() {
     SetDisplayMode(800, 600, 16, 60);
     SetFullScreenFit(0);
-    const bool fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
+    return AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
+}
+
+void StartUp() {
+    StartUp(AskFullScreen());
+}
+
+void StartUp(bool fullScreen) {
     SetWindowedMode(fullScreen ? 0 : 1);
     SetWindowTitle(Sjis("読み込み中…"));
     InitMedia();

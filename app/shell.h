@@ -6,6 +6,9 @@ namespace app {
 // Sets the display mode, asks whether to start in full screen, starts the platform and creates the screen
 // root.
 void StartUp();
+// The two halves of StartUp: the display mode and the question, then everything after the answer.
+bool AskFullScreen();
+void StartUp(bool fullScreen);
 // One iteration of the frame loop: messages, clear, quit tests, mouse, the root's update, presentation.
 // Returns false once the loop has to end.
 bool RunFrame();

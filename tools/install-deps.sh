@@ -6,7 +6,7 @@ packages=(
     cmake g++ make pkg-config ccache
     libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
     fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb
 )
 
 missing=()
