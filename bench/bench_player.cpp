@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frame_input.h"
@@ -127,17 +128,20 @@ struct Driver {
     }
     // Clicks a title entry once the menu reacts, and returns the start time of the frame in which the title
     // hands over (its fade-out reached black), with the frame after it already presented.
-    Clock::time_point chooseOnTitle(int ex, int ey, Clock::time_point* handedOver) {
+    // The processor time of the whole process (all threads) over the same wait goes to *cpu when given.
+    Clock::time_point chooseOnTitle(int ex, int ey, Clock::time_point* handedOver, double* cpu = nullptr) {
         Sequence::Title* title = TitleScreen();
         while (title != nullptr && title->frameCount <= 161) frame();
         moveTo(ex, ey, 10);
         click();
         for (;;) {
             const auto start = Clock::now();
+            const double cpuStart = ProcessorSeconds();
             frame();
             if (TitleScreen() == nullptr) {
                 *handedOver = start;
                 frame();  // the first frame of the new screen
+                if (cpu != nullptr) *cpu = ProcessorSeconds() - cpuStart;
                 return Clock::now();
             }
         }
@@ -209,10 +213,12 @@ void RunToFirstTitleFrame(bool* ok) {
 void Session(double idleSeconds, double playSeconds) {
     Driver d;
     const auto answered = Clock::now();
+    const double cpuStart = ProcessorSeconds();
     bool ok = false;
     RunToFirstTitleFrame(&ok);
     d.frame();
     Report("startup_s", Seconds(Clock::now() - answered));
+    Report("startup_cpu_s", ProcessorSeconds() - cpuStart);
 
     // The title at rest: the name and the entries fully drawn, only the background pulse moving.
     while (TitleScreen()->frameCount < 600) d.frame();
@@ -222,8 +228,10 @@ void Session(double idleSeconds, double playSeconds) {
     Report("cpu_title_pct", 100.0 * (ProcessorSeconds() - cpu) / Seconds(Clock::now() - start));
 
     Clock::time_point handedOver;
-    const auto firstPlay = d.chooseOnTitle(400, 425, &handedOver);
+    double waitCpu = 0;
+    const auto firstPlay = d.chooseOnTitle(400, 425, &handedOver, &waitCpu);
     Report("continue_s", Seconds(firstPlay - handedOver));
+    Report("continue_cpu_s", waitCpu);
 
     // A quiet scene: the fade-in done, nothing running, the pointer still.
     d.x = 400;
@@ -233,7 +241,9 @@ void Session(double idleSeconds, double playSeconds) {
          ++i) {
         d.frame();
     }
-    d.frames(30);
+    // Five seconds more: the other scenes' pictures are decoded in the background meanwhile, which is loading,
+    // not idling.
+    d.frames(300);
     cpu = ProcessorSeconds();
     start = Clock::now();
     while (Seconds(Clock::now() - start) < idleSeconds) d.frame();
@@ -261,6 +271,19 @@ void Session(double idleSeconds, double playSeconds) {
     app::ShutDown();
 }
 
+// Start-up alone: the answer to the question to the first title frame.
+void StartUpOnly() {
+    Driver d;
+    const auto answered = Clock::now();
+    const double cpuStart = ProcessorSeconds();
+    bool ok = false;
+    RunToFirstTitleFrame(&ok);
+    d.frame();
+    Report("startup_s", Seconds(Clock::now() - answered));
+    Report("startup_cpu_s", ProcessorSeconds() - cpuStart);
+    app::ShutDown();
+}
+
 // A new game: the wait from the end of the title's fade-out to the first intro frame.
 void NewGame() {
     Driver d;
@@ -268,9 +291,11 @@ void NewGame() {
     RunToFirstTitleFrame(&ok);
     d.frame();
     Clock::time_point handedOver;
-    const auto firstIntro = d.chooseOnTitle(400, 325, &handedOver);
+    double waitCpu = 0;
+    const auto firstIntro = d.chooseOnTitle(400, 325, &handedOver, &waitCpu);
     if (CurrentPhase<game::Start>() == nullptr) std::fprintf(stderr, "no intro after a new game\n");
     Report("newgame_s", Seconds(firstIntro - handedOver));
+    Report("newgame_cpu_s", waitCpu);
     app::ShutDown();
 }
 
@@ -332,6 +357,7 @@ std::map<std::string, std::vector<double>> RunChild(const std::string& self,
         std::string name;
         double value = 0;
         if (in >> name >> value) values[name].push_back(value);
+        std::fprintf(stderr, "  %s", line);
     }
     int status = pclose(pipe);
     if (status != 0) std::fprintf(stderr, "bench child '%s' ended with status %d\n", args[0].c_str(), status);
@@ -356,8 +382,11 @@ struct Figure {
 
 constexpr Figure kFigures[] = {
     {"startup_s", "start-up question answered -> first title frame", "s", 1, 0.15, "<= 0.15 s"},
+    {"startup_cpu_s", "  processor time of it (all threads)", "s", 1, NAN, ""},
     {"continue_s", "title faded out -> first play frame (continue)", "s", 1, 0.2, "<= 0.2 s"},
+    {"continue_cpu_s", "  processor time of it (all threads)", "s", 1, NAN, ""},
     {"newgame_s", "title faded out -> first intro frame (new game)", "s", 1, 0.2, "<= 0.2 s"},
+    {"newgame_cpu_s", "  processor time of it (all threads)", "s", 1, NAN, ""},
     {"rss_peak_play_mb", "peak memory (VmHWM) in a session with play", "MB", 1, 100, "<= 100 MB"},
     {"rss_end_play_mb", "memory after scripted play", "MB", 1, 100, "<= 100 MB"},
     {"rss_play_headless_mb", "memory in play (headless)", "MB", 1, 100, "<= 100 MB"},
@@ -402,10 +431,16 @@ int RunReport(const std::string& self, int argc, char** argv) {
         // Interleaved, so that a busy moment of the machine does not fall on one figure alone.
         merge(RunChild(self, {"session", d, std::to_string(idleSeconds), std::to_string(playSeconds)}));
         merge(RunChild(self, {"newgame", d}));
+        merge(RunChild(self, {"startup", d}));
         merge(RunChild(self, {"memory", d, std::to_string(returns)}));
     }
     std::filesystem::remove_all(dir);
 
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3) {
+        std::printf("\nLoad of the machine at the end: %.1f %.1f %.1f on %u cores\n", load[0], load[1],
+                    load[2], std::thread::hardware_concurrency());
+    }
     const char* display = std::getenv("DISPLAY");
     std::printf("\nWhat a player feels (%d round%s, medians; %s; %d returns to the title)\n", rounds,
                 rounds == 1 ? "" : "s",
@@ -440,6 +475,7 @@ int main(int argc, char** argv) {
     if (mode == "prepare") Prepare();
     if (mode == "session") Session(argc > 4 ? std::atof(argv[4]) : 20, argc > 5 ? std::atof(argv[5]) : 60);
     if (mode == "newgame") NewGame();
+    if (mode == "startup") StartUpOnly();
     if (mode == "memory") Memory(argc > 4 ? std::atoi(argv[4]) : 50);
     return 0;
 }

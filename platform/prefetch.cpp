@@ -1,5 +1,9 @@
 #include "platform/prefetch.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -39,12 +43,16 @@ class Decoders {
 
   private:
     void start() {
-        // One decoder per core: the frame loop mostly waits for the next frame meanwhile.
-        const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-        for (unsigned i = 0; i < cores; ++i) threads_.emplace_back([this] { run(); });
+        // One core stays with the frame loop; the decoders run at a lower priority, so that a picture the
+        // frame needs now (decoded on the frame loop's thread) is not slowed down by pictures needed later.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned decoders = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+        for (unsigned i = 0; i < decoders; ++i) threads_.emplace_back([this] { run(); });
     }
 
     void run() {
+        // Linux gives each thread its own nice value.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         for (;;) {
             std::shared_ptr<PictureSource> source;
             {
