@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame_input.h"
+#include "ui/frame_input.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -154,7 +154,7 @@ Stage* PlayStage() {
 }
 
 bool Settled(const Stage& s) {
-    return s.playerControl == 1 && s.director->eventType == 0 && s.world->fade <= 0 && s.world->fadingIn == 0;
+    return s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 && s.world->fadingIn == 0;
 }
 
 // Plays for the given number of frames like a curious player: walks through exits, clicks things, reads
@@ -180,7 +180,7 @@ void ScriptedPlay(Driver& d, long frames, std::mt19937& random) {
         }
         if (!Settled(*stage)) {
             // A story event or a scene change runs: press now and then to read texts on.
-            d.frame(stage->playerControl == 0 && played % 20 == 0);
+            d.frame(stage->playerControl() == 0 && played % 20 == 0);
             ++played;
             continue;
         }

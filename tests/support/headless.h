@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "ui/frame_input.h"
 
 namespace test_support {
 
