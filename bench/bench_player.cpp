@@ -26,7 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include "ui/frame_input.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -39,6 +38,7 @@
 #include "stage/stage.h"
 #include "story/director.h"
 #include "story/inventory.h"
+#include "ui/frame_input.h"
 #include "world/world.h"
 
 namespace {
@@ -154,7 +154,8 @@ Stage* PlayStage() {
 }
 
 bool Settled(const Stage& s) {
-    return s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 && s.world->fadingIn == 0;
+    return s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
+           s.world->fadingIn == 0;
 }
 
 // Plays for the given number of frames like a curious player: walks through exits, clicks things, reads
@@ -224,8 +225,12 @@ void Session(double idleSeconds, double playSeconds) {
     while (TitleScreen()->frameCount < 600) d.frame();
     double cpu = ProcessorSeconds();
     auto start = Clock::now();
-    while (Seconds(Clock::now() - start) < idleSeconds) d.frame();
+    long composed = platform_testing::ComposedFrames();
+    long frames = 0;
+    for (; Seconds(Clock::now() - start) < idleSeconds; ++frames) d.frame();
     Report("cpu_title_pct", 100.0 * (ProcessorSeconds() - cpu) / Seconds(Clock::now() - start));
+    Report("title_composed_pct", 100.0 * static_cast<double>(platform_testing::ComposedFrames() - composed) /
+                                     static_cast<double>(std::max(1L, frames)));
 
     Clock::time_point handedOver;
     double waitCpu = 0;
@@ -241,13 +246,17 @@ void Session(double idleSeconds, double playSeconds) {
          ++i) {
         d.frame();
     }
-    // Five seconds more: the other scenes' pictures are decoded in the background meanwhile, which is loading,
-    // not idling.
+    // Five seconds more: the other scenes' pictures are decoded in the background meanwhile, which is
+    // loading, not idling.
     d.frames(300);
     cpu = ProcessorSeconds();
     start = Clock::now();
-    while (Seconds(Clock::now() - start) < idleSeconds) d.frame();
+    composed = platform_testing::ComposedFrames();
+    frames = 0;
+    for (; Seconds(Clock::now() - start) < idleSeconds; ++frames) d.frame();
     Report("cpu_quiet_pct", 100.0 * (ProcessorSeconds() - cpu) / Seconds(Clock::now() - start));
+    Report("quiet_composed_pct", 100.0 * static_cast<double>(platform_testing::ComposedFrames() - composed) /
+                                     static_cast<double>(std::max(1L, frames)));
 
     // Scripted play with the frame intervals recorded.
     std::mt19937 random(12);
@@ -394,7 +403,9 @@ constexpr Figure kFigures[] = {
     {"rss_title_last_mb", "memory at the title after the last return", "MB", 1, 100, "<= 100 MB, flat"},
     {"rss_peak_returns_mb", "peak memory over all returns (headless)", "MB", 1, 100, "<= 100 MB"},
     {"cpu_title_pct", "processor time on the title at rest", "% of a core", 1, 5, "<= 5 %"},
+    {"title_composed_pct", "  frames composed on the title at rest", "%", 1, NAN, ""},
     {"cpu_quiet_pct", "processor time in a quiet scene", "% of a core", 1, 2, "<= 2 %"},
+    {"quiet_composed_pct", "  frames composed in the quiet scene", "%", 1, NAN, ""},
     {"frame_median_ms", "frame interval in scripted play, median", "ms", 1, NAN, "16.7 ms"},
     {"frame_p99_ms", "frame interval in scripted play, 99th percentile", "ms", 1, 18, "<= 18 ms"},
     {"frame_max_ms", "frame interval in scripted play, longest", "ms", 1, 33, "<= 33 ms"},
