@@ -229,6 +229,7 @@ void Session(double idleSeconds, double playSeconds) {
     long frames = 0;
     for (; Seconds(Clock::now() - start) < idleSeconds; ++frames) d.frame();
     Report("cpu_title_pct", 100.0 * (ProcessorSeconds() - cpu) / Seconds(Clock::now() - start));
+    Report("title_fps", static_cast<double>(frames) / Seconds(Clock::now() - start));
     Report("title_composed_pct", 100.0 * static_cast<double>(platform_testing::ComposedFrames() - composed) /
                                      static_cast<double>(std::max(1L, frames)));
 
@@ -255,6 +256,7 @@ void Session(double idleSeconds, double playSeconds) {
     frames = 0;
     for (; Seconds(Clock::now() - start) < idleSeconds; ++frames) d.frame();
     Report("cpu_quiet_pct", 100.0 * (ProcessorSeconds() - cpu) / Seconds(Clock::now() - start));
+    Report("quiet_fps", static_cast<double>(frames) / Seconds(Clock::now() - start));
     Report("quiet_composed_pct", 100.0 * static_cast<double>(platform_testing::ComposedFrames() - composed) /
                                      static_cast<double>(std::max(1L, frames)));
 
@@ -403,8 +405,10 @@ constexpr Figure kFigures[] = {
     {"rss_title_last_mb", "memory at the title after the last return", "MB", 1, 100, "<= 100 MB, flat"},
     {"rss_peak_returns_mb", "peak memory over all returns (headless)", "MB", 1, 100, "<= 100 MB"},
     {"cpu_title_pct", "processor time on the title at rest", "% of a core", 1, 5, "<= 5 %"},
+    {"title_fps", "  frames per second meanwhile", "", 1, NAN, "60"},
     {"title_composed_pct", "  frames composed on the title at rest", "%", 1, NAN, ""},
     {"cpu_quiet_pct", "processor time in a quiet scene", "% of a core", 1, 2, "<= 2 %"},
+    {"quiet_fps", "  frames per second meanwhile", "", 1, NAN, "60"},
     {"quiet_composed_pct", "  frames composed in the quiet scene", "%", 1, NAN, ""},
     {"frame_median_ms", "frame interval in scripted play, median", "ms", 1, NAN, "16.7 ms"},
     {"frame_p99_ms", "frame interval in scripted play, 99th percentile", "ms", 1, 18, "<= 18 ms"},
