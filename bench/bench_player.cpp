@@ -203,8 +203,7 @@ void ScriptedPlay(Driver& d, long frames, std::mt19937& random) {
 }
 
 void RunToFirstTitleFrame(bool* ok) {
-    app::StartUp(false);
-    *ok = Sequence::root != nullptr && PresentFrame() == 0;
+    *ok = app::StartUp(false) && PresentFrame() == 0;
 }
 
 // --- the child programs

@@ -35,13 +35,15 @@ std::int32_t IntAt(const std::vector<unsigned char>& bytes, std::size_t offset) 
 // A stage in an empty working directory, clicked like the player would.
 class SaveFile : public HeadlessInEmptyDirectory {
   protected:
+    FrameInput input;
+
     // One stage frame with the pointer at (x, y).
-    static void frame(Stage& stage, int x, int y, bool down) {
-        SetFrameMouse(x, y, down);
-        stage.update();
-        stage.draw();
+    void frame(Stage& stage, int x, int y, bool down) {
+        SetFrameMouse(input, x, y, down);
+        stage.update(input);
+        stage.draw(input);
     }
-    static void clickSave(Stage& stage) {
+    void clickSave(Stage& stage) {
         frame(stage, 765, 35, true);
         frame(stage, 765, 35, false);
     }
@@ -97,7 +99,7 @@ TEST_F(SaveFile, ASavedGameContinuesWhereItWasWithoutTheActiveItem) {
     EXPECT_EQ(continued.inventory->find("scoop")->owned, 1);
     EXPECT_EQ(continued.inventory->find("diary")->owned, 1);
     EXPECT_EQ(continued.inventory->find("coin")->owned, 0);
-    EXPECT_EQ(continued.inventory->activeItemName(), "null");
+    EXPECT_TRUE(continued.inventory->activeItemId().isNone());
     EXPECT_EQ(continued.inventory->find("scoop")->pickupFrame, 0);
     EXPECT_EQ(continued.playerControl(), 1);
 }

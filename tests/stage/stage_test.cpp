@@ -14,6 +14,7 @@ using test_support::SetFrameMouse;
 class StageTest : public HeadlessInEmptyDirectory {
   protected:
     std::unique_ptr<Stage> stage;
+    FrameInput input;
 
     void SetUp() override {
         HeadlessInEmptyDirectory::SetUp();
@@ -24,9 +25,9 @@ class StageTest : public HeadlessInEmptyDirectory {
         HeadlessInEmptyDirectory::TearDown();
     }
     void frame(int x, int y, bool down) {
-        SetFrameMouse(x, y, down);
-        stage->update();
-        stage->draw();
+        SetFrameMouse(input, x, y, down);
+        stage->update(input);
+        stage->draw(input);
     }
     void click(int x, int y) {
         frame(x, y, true);
