@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/paths.h"
+
 namespace platform_detail {
 
 Picture::Picture(int w, int h, bool alpha, std::uint32_t fill)
@@ -111,6 +113,7 @@ Picture* PictureSource::get() {
         auto picture = DecodePngCropped(path_);
         // A file that changed size since it was opened is not what the game was told it is.
         if (picture && (picture->width != width_ || picture->height != height_)) picture = nullptr;
+        if (!picture) ReportLoadFailure("picture", path_);
         if (picture) picture->spansBegin(0);  // the runs too, while off the frame loop's thread if possible
         picture_ = std::move(picture);
         ready_.store(picture_.get(), std::memory_order_release);

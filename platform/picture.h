@@ -84,8 +84,14 @@ class PictureSource {
     std::atomic<bool> tried_{false};
 };
 
+// The largest picture a PNG may declare: well above the 800 x 600 screen, far below what would stall the
+// game.
+inline constexpr std::uint32_t kMaxPictureSide = 4096;
+inline constexpr std::uint64_t kMaxPicturePixels = 16u << 20;
+
 // Decodes a PNG file (any colour type) to straight-alpha 0xAARRGGBB, whole. The path is resolved
-// case-insensitively. Returns null when the file is missing or not a PNG.
+// case-insensitively. Returns null when the file is missing, not a PNG or larger than kMaxPictureSide or
+// kMaxPicturePixels.
 std::shared_ptr<Picture> DecodePng(const std::string& path);
 // The same pixels, cropped to the rectangle of non-empty pixels; a plain 8-bit RGBA file is cropped row by
 // row while it is decoded, without ever holding the whole canvas.

@@ -18,9 +18,6 @@ static_assert(std::endian::native == std::endian::little, "pixels are stored as 
 
 namespace platform_detail {
 
-// The largest side of a picture accepted.
-constexpr int kMaxSide = 32768;
-
 std::shared_ptr<Picture> DecodePng(const std::string& path) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return nullptr;
@@ -30,7 +27,11 @@ std::shared_ptr<Picture> DecodePng(const std::string& path) {
     // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine; straight (not premultiplied)
     // alpha.
     image.format = PNG_FORMAT_BGRA;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    // The size comes from the header alone: anything larger than the game can show is refused before a
+    // single pixel is allocated.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
+        image.height > kMaxPictureSide ||
+        static_cast<std::uint64_t>(image.width) * image.height > kMaxPicturePixels) {
         png_image_free(&image);
         return nullptr;
     }
@@ -98,7 +99,8 @@ std::shared_ptr<Picture> DecodePlainRgbaCropped(const std::string& bytes, bool* 
         png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_sBIT) != 0;
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGBA || png_get_bit_depth(png, info) != 8 ||
         png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || colourManaged || width == 0 ||
-        height == 0 || width > kMaxSide || height > kMaxSide) {
+        height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        static_cast<std::uint64_t>(width) * height > kMaxPicturePixels) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }
@@ -198,7 +200,12 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
             const std::uint32_t w = BigEndian32(type + 4);
             const std::uint32_t h = BigEndian32(type + 8);
-            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+            // The size comes from the header alone: anything larger than the game can show is refused before
+            // a single pixel is allocated.
+            if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+                static_cast<std::uint64_t>(w) * h > kMaxPicturePixels) {
+                return false;
+            }
             *width = static_cast<int>(w);
             *height = static_cast<int>(h);
             header = true;
@@ -221,7 +228,10 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
         }
     }
     int width = 0, height = 0;
-    if (!ReadPngSize(key, &width, &height)) return nullptr;
+    if (!ReadPngSize(key, &width, &height)) {
+        ReportLoadFailure("picture", key);
+        return nullptr;
+    }
     auto source = std::make_shared<PictureSource>(key, width, height);
     {
         std::lock_guard lock(files.mutex);
