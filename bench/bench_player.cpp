@@ -203,7 +203,7 @@ void ScriptedPlay(Driver& d, long frames, std::mt19937& random) {
 }
 
 void RunToFirstTitleFrame(bool* ok) {
-    *ok = app::StartUp(Options::Display::Windowed) && PresentFrame() == 0;
+    *ok = app::StartUp(app::Options::Display::Windowed) && PresentFrame() == 0;
 }
 
 // --- the child programs

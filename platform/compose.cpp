@@ -603,7 +603,7 @@ void DeleteAllImages() {
 int DeleteDrawSurface(int surface) {
     State& s = S();
     auto it = s.images.find(surface);
-    if (it == s.images.end() || !it->second.surface) return -1;
+    if (it == s.images.end() || !it->second.log) return -1;
     s.images.erase(it);
     if (s.target == surface) s.target = kBackBuffer;
     return 0;

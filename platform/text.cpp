@@ -302,9 +302,7 @@ int platform_testing::LiveFonts() {
 long platform_testing::TextCacheBytes() {
     long bytes = 0;
     for (const auto& [handle, font] : T().fonts) {
-        for (const auto& [key, picture] : font.rendered) {
-            bytes += static_cast<long>(picture->pixels.size() * sizeof(std::uint32_t));
-        }
+        for (const auto& [key, line] : font.rendered) bytes += static_cast<long>(PictureBytes(*line.picture));
     }
     return bytes;
 }
