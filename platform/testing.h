@@ -36,6 +36,12 @@ bool SavePresentedPng(const char* path);
 // Writes any 0xAARRGGBB buffer to a PNG file (fixtures). Returns true on success.
 bool SavePng(const char* path, int width, int height, const std::uint32_t* pixels);
 
+// With false every frame is composed and compared in full, also when it was drawn exactly as the one before
+// (on by default: such a frame is neither composed nor presented again).
+void SetFrameSkipping(bool on);
+// Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
+long ComposedFrames();
+
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();
 

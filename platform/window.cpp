@@ -1,10 +1,12 @@
 // The window, frame presentation and pacing, window messages, the start-up question, and the headless mode
 // that tests and tools run in.
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -122,6 +124,27 @@ std::string Utf8Title() {
     return SjisToUtf8(W().title);
 }
 
+// Sleeps until a moment with a precision of well under a millisecond: the thread wakes about a millisecond
+// early (a wake-up on a busy machine comes late), then sleeps out the rest in short steps and yields the last
+// fraction.
+void SleepUntil(Clock::time_point when) {
+    static const bool fineTimer = [] {
+        // Timer slack is per thread; 50 µs by default. This is the frame loop's thread.
+        return prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
+    }();
+    (void)fineTimer;
+    constexpr auto kEarly = std::chrono::microseconds(1000);
+    constexpr auto kYield = std::chrono::microseconds(100);
+    if (Clock::now() < when - kEarly) std::this_thread::sleep_until(when - kEarly);
+    for (auto now = Clock::now(); now < when; now = Clock::now()) {
+        if (when - now > kYield) {
+            std::this_thread::sleep_for((when - now) - kYield);
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
 // Waits for the next 1/60 s on our own clock. Small lateness (sleeping is never exact) is absorbed by the
 // schedule, so the rate stays at 60 Hz; a frame that came later than that starts the schedule again instead
 // of letting the next frames run early to catch up.
@@ -132,7 +155,7 @@ void WaitForNextFrame() {
     if (w.nextFrame.time_since_epoch().count() == 0 || now > w.nextFrame + kTolerance) {
         w.nextFrame = now;
     } else if (now < w.nextFrame) {
-        std::this_thread::sleep_until(w.nextFrame);
+        SleepUntil(w.nextFrame);
     }
     w.nextFrame += kFramePeriod;
 }
@@ -187,6 +210,33 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
         if (rendererName.find(soft) != std::string::npos) return true;
     }
     return false;
+}
+
+// True when the machine has a graphics device that a hardware renderer could use (a DRM render node). Without
+// one, every OpenGL renderer would be drawn by the processor.
+bool HasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// The renderer that shows the picture. Our own composition does all the drawing, so the renderer only uploads
+// and scales one texture: SDL's software renderer does that well and starts at once. A hardware renderer is
+// tried only where a graphics device exists, and given up if it turns out to be drawn by the processor.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool headless) {
+    SDL_Renderer* renderer = nullptr;
+    if (!headless && HasGraphicsDevice()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer != nullptr && IsSoftwareOpenGl(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
 bool IsInvisibleDriver() {
@@ -275,6 +325,7 @@ int InitMedia() {
         // decides how the picture reaches the window, so keep SDL's own framebuffer on the plain path.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    KeepLargeBlocksReturnable();
     Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (!w.headless) systems |= SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(systems) != 0) {
@@ -297,15 +348,7 @@ int InitMedia() {
         SDL_Quit();
         return -1;
     }
-    if (!w.headless) {
-        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-        if (w.renderer != nullptr && IsSoftwareOpenGl(w.renderer)) {
-            SDL_DestroyRenderer(w.renderer);
-            w.renderer = nullptr;
-        }
-    }
-    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    w.renderer = CreateRenderer(w.window, w.headless);
     w.pacing = Pacing::Timer;
     if (w.renderer != nullptr) {
         SDL_RenderSetLogicalSize(w.renderer, kScreenWidth, kScreenHeight);
@@ -342,6 +385,7 @@ int InitMedia() {
     w.redraw = true;
     w.presentedFrames = 0;
     std::fill(w.presented.begin(), w.presented.end(), 0xFF000000u);
+    ForgetLastFrame();
     w.started = true;
     OpenGamePads();
     if (!w.headless) OpenAudio();
@@ -374,10 +418,12 @@ int PresentFrame() {
     WindowState& w = W();
     if (!w.started) return -1;
     ++w.presentedFrames;
-    const Picture& back = BackBuffer();
+    // A frame drawn exactly as the last one is not even composed; one that was is compared with what the
+    // window shows, and a picture identical to it is neither copied nor uploaded again.
+    bool changed = false;
+    const Picture& back = FinishFrame(&changed);
     const size_t bytes = w.presented.size() * sizeof(std::uint32_t);
-    // A picture identical to the last one is neither copied nor uploaded again.
-    bool changed = std::memcmp(w.presented.data(), back.pixels.data(), bytes) != 0;
+    changed = changed && std::memcmp(w.presented.data(), back.pixels.data(), bytes) != 0;
     if (changed) std::memcpy(w.presented.data(), back.pixels.data(), bytes);
     if (w.headless) return 0;
 
