@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/fit.h"
@@ -65,6 +66,9 @@ constexpr int kButtons = 3;  // left, right, middle, in the order of the kMouse*
 struct InputState {
     std::array<Latch, SDL_NUM_SCANCODES> keys{};
     std::array<Latch, kButtons> buttons{};
+    // A press since the last IsAnyInputDown, for callers that ask less often than once a frame.
+    bool keyPressedSinceAsked = false;
+    bool buttonPressedSinceAsked = false;
     bool positionInjected = false;  // once a test sets the mouse, the pointer is no longer read
     int x = 0;
     int y = 0;
@@ -176,10 +180,13 @@ const std::array<SDL_Scancode, 256>& KeyMap() {
 }
 
 // Caps Lock, Kana and Kanji are locking keys that can read as held for a long time; they never count as "any
-// key".
+// key". Nor do Alt and Ctrl, the modifiers of the window's own keys: Alt+Enter must not also continue the
+// text on screen. The game still reads Alt itself for Alt+F4.
 bool IgnoredForAnyKey(int scancode) {
     return scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_INTERNATIONAL2 ||
-           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9);
+           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9) ||
+           scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT || scancode == SDL_SCANCODE_LCTRL ||
+           scancode == SDL_SCANCODE_RCTRL;
 }
 
 SDL_Scancode ToSdl(int scanCode) {
@@ -255,13 +262,17 @@ void HandleInputEvent(const SDL_Event& event) {
             const bool down = event.type == SDL_KEYDOWN;
             if (down && event.key.repeat != 0) break;
             if (down && !In().keys[key].down() && HandleWindowKey(key)) break;
+            if (down && !In().keys[key].down() && !IgnoredForAnyKey(key)) In().keyPressedSinceAsked = true;
             In().keys[key].set(down);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int index = ButtonIndex(event.button.button);
-            if (index >= 0) In().buttons[static_cast<size_t>(index)].set(event.type == SDL_MOUSEBUTTONDOWN);
+            if (index < 0) break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down) In().buttonPressedSinceAsked = true;
+            In().buttons[static_cast<size_t>(index)].set(down);
             break;
         }
         default:
@@ -324,9 +335,16 @@ int IsKeyDown(int scanCode) {
 }
 
 int IsAnyInputDown(int mask) {
+    // The text box asks only on every third frame: a tap between two of its questions still counts, once.
+    bool pressed = false;
+    if (mask & kInputKeyboard) pressed = std::exchange(In().keyPressedSinceAsked, false) || pressed;
+    if (mask & kInputMouse) pressed = std::exchange(In().buttonPressedSinceAsked, false) || pressed;
+    if (pressed) return 1;
+    // Otherwise what is held now: a wait for release (the text box's) ends as soon as the input is let go,
+    // not at the end of the frame.
     if (mask & kInputKeyboard) {
         for (int key = 1; key < SDL_NUM_SCANCODES; ++key) {
-            if (In().keys[static_cast<size_t>(key)].frame() && !IgnoredForAnyKey(key)) return 1;
+            if (In().keys[static_cast<size_t>(key)].down() && !IgnoredForAnyKey(key)) return 1;
         }
     }
     if ((mask & kInputPad) && !Pads().empty()) {
@@ -340,7 +358,11 @@ int IsAnyInputDown(int mask) {
             }
         }
     }
-    if ((mask & kInputMouse) && GetMouseButtons() != 0) return 1;
+    if (mask & kInputMouse) {
+        for (const Latch& button : In().buttons) {
+            if (button.down()) return 1;
+        }
+    }
     return 0;
 }
 
@@ -357,6 +379,8 @@ void platform_testing::SetKey(int scanCode, bool down) {
 }
 
 void platform_testing::ReleaseAllInput() {
+    In().keyPressedSinceAsked = false;
+    In().buttonPressedSinceAsked = false;
     for (Latch& key : In().keys) key.force(false);
     for (Latch& button : In().buttons) button.force(false);
 }

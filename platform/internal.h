@@ -42,8 +42,8 @@ void ToggleFullScreen();
 
 // Input: keys and buttons from the events the window part pumps (game pads come and go with them too).
 void HandleInputEvent(const SDL_Event& event);
-// Ends the frame the game has sampled: a press or release since then counted for it, later ones count for the
-// next frame.
+// Ends the frame the game has sampled (PresentFrame): a press or release since then counted for it, later
+// ones count for the next frame.
 void EndInputFrame();
 void OpenGamePads();
 void CloseGamePads();

@@ -154,8 +154,9 @@ int IsKeyDown(int scanCode);
 constexpr int kInputKeyboard = 1;
 constexpr int kInputPad = 2;
 constexpr int kInputMouse = 4;
-// Non-zero while any key (not Caps Lock, Kana or Kanji), pad button or mouse button selected by the mask is
-// held.
+// Non-zero while any key (not Caps Lock, Kana, Kanji, Alt or Ctrl), pad button or mouse button selected by
+// the mask is held now, and also when a key or mouse button selected was pressed since the last call, so that
+// a caller that asks less often than once a frame still sees a tap, once.
 int IsAnyInputDown(int mask);
 
 // Gives the processor to other programs for about the given time (used while waiting for input to be

@@ -459,8 +459,6 @@ int PumpMessages() {
 
 void Idle(int milliseconds) {
     CallPumpHook();
-    // Each round of a wait is a frame of its own for the input latches, so a press seen once does not stay.
-    EndInputFrame();
     WindowState& w = W();
     if (w.headless || !w.started) return;
     if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));

@@ -27,12 +27,12 @@ std::vector<Input> Inputs() {
     return {
         {"left button", button(kMouseLeft), [] { return (GetMouseButtons() & kMouseLeft) != 0; }},
         {"right button", button(kMouseRight), [] { return GetMouseButtons() == kMouseRight; }},
-        {"middle button as any input", button(kMouseMiddle), [] { return IsAnyInputDown(kInputMouse) != 0; }},
+        {"middle button", button(kMouseMiddle), [] { return GetMouseButtons() == kMouseMiddle; }},
         {"Escape", key(kKeyEscape), [] { return IsKeyDown(kKeyEscape) != 0; }},
         {"left Alt", key(kKeyLeftAlt), [] { return IsKeyDown(kKeyLeftAlt) != 0; }},
         {"right Alt", key(kKeyRightAlt), [] { return IsKeyDown(kKeyRightAlt) != 0; }},
         {"F4", key(kKeyF4), [] { return IsKeyDown(kKeyF4) != 0; }},
-        {"A as any key", key(kA), [] { return IsAnyInputDown(kInputKeyboard) != 0; }},
+        {"A", key(kA), [] { return IsKeyDown(kA) != 0; }},
     };
 }
 
@@ -81,15 +81,26 @@ TEST_F(PlatformInputLatch, EveryPressAndReleaseCountsForOneFrame) {
     }
 }
 
-TEST_F(PlatformInputLatch, AWaitRoundEndsALatchedPressSoAWaitForReleaseEnds) {
-    // A tap seen by a wait for release (the text box's) must not keep the wait going.
+TEST_F(PlatformInputLatch, AWaitForReleaseEndsAfterATapAndTheFrameStillSeesIt) {
+    // The text box waits for input to be let go inside a frame (pump, ask, idle); a tap must not keep that
+    // wait going, and what the rest of the frame reads (Escape, the buttons) stays as latched.
+    PushKey(kKeyEscape, true);
+    PushKey(kKeyEscape, false);
     PushMouseButton(kMouseLeft, true);
     PushMouseButton(kMouseLeft, false);
     ASSERT_EQ(PumpMessages(), 0);
-    EXPECT_NE(IsAnyInputDown(kInputMouse), 0);
-    Idle(1);
+    int rounds = 0;
+    while (PumpMessages() == 0 && IsAnyInputDown(kInputKeyboard | kInputMouse) && rounds < 10) {
+        Idle(1);
+        ++rounds;
+    }
+    EXPECT_EQ(rounds, 1);
+    EXPECT_NE(IsKeyDown(kKeyEscape), 0);
+    EXPECT_EQ(GetMouseButtons(), kMouseLeft);
+    PresentFrame();
     ASSERT_EQ(PumpMessages(), 0);
-    EXPECT_EQ(IsAnyInputDown(kInputMouse), 0);
+    EXPECT_EQ(IsKeyDown(kKeyEscape), 0);
+    EXPECT_EQ(GetMouseButtons(), 0);
 }
 
 TEST_F(PlatformInputLatch, EventsWithinAFrameAreSeenByLaterPumpsOfTheSameFrame) {
@@ -125,14 +136,71 @@ TEST_F(PlatformInputLatch, KeyRepeatIsNotANewPressAndLockingKeysAreNotAnyKey) {
     PushKey(kKeyEscape, false);
     ASSERT_EQ(PumpMessages(), 0);
     PresentFrame();
+    ASSERT_EQ(PumpMessages(), 0);
+    ASSERT_NE(IsAnyInputDown(kInputKeyboard), 0);  // the press of Escape, not asked for yet
+    EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0);
 
-    for (int locking : {58, 112, 148}) {
+    // Locking keys, and Alt and Ctrl, the modifiers of the window's own keys.
+    for (int locking : {58, 112, 148, kKeyLeftAlt, kKeyRightAlt, 29, 157}) {
         PushKey(locking, true);
         PushKey(locking, false);
         ASSERT_EQ(PumpMessages(), 0);
         EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0) << locking;
         PresentFrame();
     }
+}
+
+TEST_F(PlatformInputLatch, AnyInputSeesATapSinceItWasLastAskedOnce) {
+    struct AnyCase {
+        const char* what;
+        std::function<void(bool)> push;
+        int mask;
+        bool seen;
+    };
+    auto key = [](int code) { return [code](bool down) { PushKey(code, down); }; };
+    auto button = [](int bit) { return [bit](bool down) { PushMouseButton(bit, down); }; };
+    const AnyCase cases[] = {
+        {"a key", key(30), kInputKeyboard, true},
+        {"a button", button(kMouseRight), kInputMouse, true},
+        {"a key outside the mask", key(30), kInputMouse, false},
+        {"a button outside the mask", button(kMouseLeft), kInputKeyboard, false},
+        {"Caps Lock", key(58), kInputKeyboard, false},
+    };
+    for (const AnyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Asked on every third frame, as the text box does: the tap falls into a frame in between.
+        IsAnyInputDown(kInputKeyboard | kInputMouse);
+        ASSERT_EQ(PumpMessages(), 0);
+        PresentFrame();
+        c.push(true);
+        c.push(false);
+        ASSERT_EQ(PumpMessages(), 0);
+        PresentFrame();
+        ASSERT_EQ(PumpMessages(), 0);
+        PresentFrame();
+        ASSERT_EQ(PumpMessages(), 0);
+        EXPECT_EQ(IsAnyInputDown(c.mask) != 0, c.seen) << c.what;
+        EXPECT_EQ(IsAnyInputDown(c.mask), 0) << c.what << ": seen twice";
+        PresentFrame();
+    }
+    // Held over frames, any input stays down until released; a release and new press between two questions
+    // is a new press.
+    PushKey(30, true);
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_EQ(PumpMessages(), 0);
+        EXPECT_NE(IsAnyInputDown(kInputKeyboard), 0) << frame;
+        PresentFrame();
+    }
+    PushKey(30, false);
+    PushKey(30, true);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_NE(IsAnyInputDown(kInputKeyboard), 0);
+    PresentFrame();
+    PushKey(30, false);
+    ASSERT_EQ(PumpMessages(), 0);
+    PresentFrame();
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0);
 }
 
 TEST_F(PlatformInputLatch, InjectedStateReplacesTheLatches) {

@@ -255,8 +255,9 @@ TEST_F(PlatformWindow, AltEnterAndF11ToggleFullScreenAndBackToTheSameSize) {
             }
             ASSERT_EQ(PumpMessages(), 0);
             EXPECT_EQ(platform_testing::IsFullScreen(), full) << t.key;
-            // The game never sees the key itself.
+            // The game never sees the key itself, nor any key that would continue a text.
             EXPECT_EQ(IsKeyDown(t.key), 0);
+            EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0);
             PresentFrame();
         }
         int w = 0, h = 0;
