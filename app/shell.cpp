@@ -1,9 +1,9 @@
 #include "app/shell.h"
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "sequence/parent.h"
+#include "ui/frame_input.h"
 
 namespace app {
 

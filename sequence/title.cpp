@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "sequence/parent.h"
-#include "sequence/pulse.h"
+#include "ui/frame_input.h"
+#include "ui/pulse.h"
 
 namespace Sequence {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "sequence/child.h"
-#include "stage/cursor.h"
+#include "ui/cursor.h"
 
 namespace Sequence {
 

@@ -1,8 +1,8 @@
 #include "stage/stage.h"
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "stage/save_file.h"
+#include "ui/frame_input.h"
 
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
@@ -10,7 +10,7 @@ Stage::Stage(int continueGame) {
     if (continueGame == 1) save_file::Restore(*world, *inventory);
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
-    director = std::make_unique<Director>(*cursor, *world, *inventory, playerControl, gameCleared);
+    director = std::make_unique<Director>(*cursor, *world, *inventory);
     messageWindow = std::make_unique<MessageWindow>();
     saveIcon = LoadImageFile("data/image/system/save.png");
     saveIconHover = LoadImageFile("data/image/system/save2.png");
@@ -23,7 +23,7 @@ bool Stage::overSaveIcon(int x, int y) {
 }
 
 void Stage::update() {
-    if (playerControl == 1) {
+    if (playerControl() == 1) {
         world->update(*cursor, inventory->open, inventory->activeItemName());
         world->updateMessage(*messageWindow, inventory->activeItemName());
         inventory->handleClick();
@@ -41,7 +41,7 @@ void Stage::saveCheck() {
 
 void Stage::draw() const {
     world->draw();
-    if (playerControl == 1) {
+    if (playerControl() == 1) {
         messageWindow->draw();
         inventory->drawWindow();
         inventory->drawPickupEffects();

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "stage/cursor.h"
-#include "stage/message_window.h"
 #include "story/director.h"
 #include "story/inventory.h"
+#include "ui/cursor.h"
+#include "ui/message_window.h"
 #include "world/world.h"
 
 class Stage {
@@ -18,14 +18,17 @@ class Stage {
     std::unique_ptr<Inventory> inventory;
     std::unique_ptr<Director> director;
     std::unique_ptr<MessageWindow> messageWindow;
-    std::int32_t playerControl = 1;  // 0 while a story event runs
-    std::int32_t gameCleared = 0;
     int saveIcon = -1;       // "data/image/system/save.png"
     int saveIconHover = -1;  // "data/image/system/save2.png"
 
     // continueGame 1 restores the save file into the new world and inventory.
     explicit Stage(int continueGame);
     ~Stage();
+
+    // 1 while the player has control, 0 while a story event runs; the story decides.
+    std::int32_t playerControl() const { return director->playerControl(); }
+    // 1 once the game is cleared; the play phase then moves on to the ending.
+    std::int32_t gameCleared() const { return director->gameCleared(); }
 
     void update();
     void draw() const;

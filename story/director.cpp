@@ -1,9 +1,9 @@
 #include "story/director.h"
 
 #include "platform/platform.h"
-#include "stage/cursor.h"
 #include "story/inventory.h"
 #include "story/rules.h"
+#include "ui/cursor.h"
 #include "world/world.h"
 
 namespace {
@@ -11,23 +11,10 @@ namespace {
 constexpr char kBlackImage[] = "data/image/system/black.png";
 constexpr int kWaitCursor = 7;
 
-template <typename T>
-T* Lookup(const std::map<std::string, T*>& table, const std::string& key) {
-    auto it = table.find(key);
-    return it == table.end() ? nullptr : it->second;
-}
-
 }  // namespace
 
-Director::Director(Cursor& cursor, World& world, Inventory& inventory, std::int32_t& playerControl,
-                   std::int32_t& gameCleared)
-    : cursor(cursor),
-      world(world),
-      playerControl(playerControl),
-      gameCleared(gameCleared),
-      closeUpName(world.closeUpName) {
-    for (auto& [key, object] : world.objects) objects.emplace(key, object.get());
-    for (auto& [key, item] : inventory.items) items.emplace(key, item.get());
+Director::Director(Cursor& cursor, World& world, Inventory& inventory)
+    : cursor_(cursor), world_(world), inventory_(inventory) {
     fadeImage = LoadImageFile(kBlackImage);
 }
 
@@ -37,7 +24,7 @@ void Director::step(const std::string& activeItem, const std::string& scene) {
     applyRules();
     runEvents();
     if (textShown == 1) textBox.update();
-    if (playerControl == 0) cursor.current = kWaitCursor;
+    if (playerControl_ == 0) cursor_.current = kWaitCursor;
 }
 
 void Director::applyRules() {
@@ -80,13 +67,13 @@ void Director::draw() const {
 }
 
 bool Director::isClicked(const std::string& key) const {
-    if (playerControl == 0) return false;
-    const WorldObject* object = Lookup(objects, key);
+    if (playerControl_ == 0) return false;
+    const WorldObject* object = world_.find(key);
     return object != nullptr && object->clicked == 1;
 }
 
 bool Director::isShown(const std::string& key) const {
-    const WorldObject* object = Lookup(objects, key);
+    const WorldObject* object = world_.find(key);
     return object != nullptr && object->shown == 1;
 }
 
@@ -103,25 +90,25 @@ void Director::showObject(const std::string& key) {
 }
 
 void Director::setObjectState(const std::string& key, std::int32_t active, std::int32_t shown) {
-    if (WorldObject* object = Lookup(objects, key)) {
+    if (WorldObject* object = world_.find(key)) {
         object->active = active;
         object->shown = shown;
     }
 }
 
 void Director::giveItem(const std::string& key) {
-    if (Item* item = Lookup(items, key)) {
+    if (Item* item = inventory_.find(key)) {
         item->owned = 1;
         item->pickupFrame = 1;
     }
 }
 
 void Director::takeItem(const std::string& key) {
-    if (Item* item = Lookup(items, key)) item->owned = 0;
+    if (Item* item = inventory_.find(key)) item->owned = 0;
 }
 
 void Director::setCloseUp(const std::string& key) {
-    closeUpName = key;
+    world_.showCloseUpsOf(key);
 }
 
 void Director::fadeOutStep() {

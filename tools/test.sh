@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the game and its assets, and runs the whole test suite twice: as built, and under
-# AddressSanitizer and UndefinedBehaviorSanitizer, with the benchmark report in between.
+# Sets everything up, checks that includes point down the layers, builds the game and its assets, and runs the
+# whole test suite twice: as built, and under AddressSanitizer and UndefinedBehaviorSanitizer, with the
+# benchmark report in between.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 jobs="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== Layers"
+python3 tools/check_layers.py
 
 echo "== Build"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null

@@ -1,10 +1,10 @@
 #include "world/world.h"
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
-#include "stage/cursor.h"
-#include "stage/message_window.h"
+#include "ui/cursor.h"
+#include "ui/frame_input.h"
+#include "ui/message_window.h"
 #include "world/content.h"
 
 namespace {

@@ -41,6 +41,10 @@ class World {
     // The current scene by layers, the scene-change fade, and the close-up view over it.
     void draw() const;
 
+    // The story's two ways into the close-up view: it shows the close-ups of another item, or it closes.
+    void showCloseUpsOf(const std::string& item) { closeUpName = item; }
+    void closeCloseUpView() { closeUpOpen = 0; }
+
     // The object under a key, or nullptr.
     WorldObject* find(const std::string& key);
     const WorldObject* find(const std::string& key) const;

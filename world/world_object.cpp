@@ -1,7 +1,7 @@
 #include "world/world_object.h"
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
+#include "ui/frame_input.h"
 
 namespace {
 

@@ -5,15 +5,16 @@
 #include <cstdint>
 
 #include "sequence/game/child.h"
-#include "stage/cursor.h"
-#include "story/text_box.h"
+#include "sequence/game/ending_phases.h"
+#include "ui/cursor.h"
+#include "ui/text_box.h"
 
 namespace Sequence::Game {
 
 class Ending : public Child {
   public:
     TextBox textBox;
-    std::int32_t step = 0;
+    EndingPhase phase = EndingPhase::kStartA;
     std::int32_t fade = 0;
     std::int32_t pictureAlpha = 0;
     Cursor cursor;

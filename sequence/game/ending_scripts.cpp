@@ -1,5 +1,5 @@
 #include "sequence/game/scripts.h"
-#include "story/script_text.h"
+#include "ui/script_text.h"
 
 namespace Sequence::Game {
 

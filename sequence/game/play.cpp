@@ -27,7 +27,7 @@ void Play::update(Parent& parent) {
     SetDrawBrightness(fade, fade, fade);
     SetSoundVolume(fade, music);
     stage->draw();
-    if (stage->gameCleared) {
+    if (stage->gameCleared() == 1) {
         parent.request = Parent::kToEnding;
         HaltSound(music);
     }

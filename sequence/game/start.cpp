@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
-#include "sequence/pulse.h"
+#include "ui/pulse.h"
 
 namespace Sequence::Game {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "sequence/game/child.h"
-#include "stage/cursor.h"
-#include "story/text_box.h"
+#include "ui/cursor.h"
+#include "ui/text_box.h"
 
 namespace Sequence::Game {
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/parent.h"
 #include "sequence/title.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "sequence/game/start.h"
 #include "sequence/parent.h"
 #include "sequence/title.h"
+#include "stage/save_file.h"
 #include "stage/stage.h"
 #include "support/headless.h"
 
@@ -94,7 +95,8 @@ TEST_F(GameScreen, ClearingTheGameStopsTheMusicAndTheEndingFollowsNextFrame) {
     game::Parent screen(std::make_unique<game::Play>(0));
     for (int i = 0; i < 5; ++i) screen.update(root);
     auto* play = static_cast<game::Play*>(screen.phase.get());
-    play->stage->gameCleared = 1;
+    play->stage->director->startEvent(7);
+    play->stage->director->eventPhase = EventPhase::kCleared;  // the last event has faded out
     screen.update(root);
     auto* ending = dynamic_cast<game::Ending*>(screen.phase.get());
     ASSERT_NE(ending, nullptr);
@@ -113,6 +115,37 @@ TEST_F(GameScreen, TheIntroLeadsToANewPlayPhase) {
     auto* play = dynamic_cast<game::Play*>(screen.phase.get());
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->stage->world->currentScene, "entrance");
+}
+
+// With a save on disk, "はじめる" must start from the beginning and only "つづきから" may restore it.
+TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
+    {
+        Stage progressed(0);
+        progressed.world->currentScene = "gate";
+        progressed.inventory->find("scoop")->owned = 1;
+        ASSERT_TRUE(save_file::Write(*progressed.world, *progressed.inventory));
+    }
+    const struct {
+        int request;
+        const char* scene;
+        int scoopOwned;
+    } cases[] = {{Sequence::Parent::kNewGame, "entrance", 0}, {Sequence::Parent::kContinueGame, "gate", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        Sequence::Parent root;
+        root.request = c.request;
+        root.update();
+        auto* screen = dynamic_cast<game::Parent*>(root.child.get());
+        ASSERT_NE(screen, nullptr);
+        if (auto* start = dynamic_cast<game::Start*>(screen->phase.get())) {
+            start->finished = 1;  // the intro runs its course
+            root.update();
+        }
+        auto* play = dynamic_cast<game::Play*>(screen->phase.get());
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(play->stage->world->currentScene, c.scene);
+        EXPECT_EQ(play->stage->inventory->find("scoop")->owned, c.scoopOwned);
+    }
 }
 
 TEST_F(GameScreen, ManyGamesAndReturnsToTheTitleKeepResourcesFlat) {

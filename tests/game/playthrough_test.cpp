@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/frame_input.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -19,6 +18,7 @@
 #include "sequence/title.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 #include "world/lock_combination.h"
 
 namespace {
@@ -99,7 +99,7 @@ class Playthrough : public ::testing::Test {
     void settle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
             Stage& s = stage();
-            if (s.playerControl == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
+            if (s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
                 s.world->fadingIn == 0) {
                 return;
             }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/testing.h"
 #include "sequence/game/ending.h"
@@ -83,26 +87,73 @@ TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
 
 TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
     game::Ending ending;
-    std::vector<std::int32_t> stepsSeen;
+    std::vector<game::EndingPhase> phasesSeen;
     std::int32_t request = game::Parent::kNone;
     int frames = 0;
     int alphaWhenScriptBEnded = -100;
     int alphaWhenPicture2Started = -100;
     while (request == game::Parent::kNone && frames < 40000) {
-        const std::int32_t stepBefore = ending.step;
+        const game::EndingPhase before = ending.phase;
         request = PlayFrame(ending, parent);
-        if (stepBefore == 3 && ending.step == 4) alphaWhenScriptBEnded = ending.pictureAlpha;
-        if (stepBefore == 6 && ending.step == 7) alphaWhenPicture2Started = ending.pictureAlpha;
-        if (stepsSeen.empty() || stepsSeen.back() != ending.step) stepsSeen.push_back(ending.step);
+        if (before == game::EndingPhase::kReadB && ending.phase == game::EndingPhase::kStartC) {
+            alphaWhenScriptBEnded = ending.pictureAlpha;
+        }
+        if (before == game::EndingPhase::kStartD && ending.phase == game::EndingPhase::kReadD) {
+            alphaWhenPicture2Started = ending.pictureAlpha;
+        }
+        if (phasesSeen.empty() || phasesSeen.back() != ending.phase) phasesSeen.push_back(ending.phase);
         ++frames;
     }
     EXPECT_EQ(request, game::Parent::kToTitle);
-    const std::vector<std::int32_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    EXPECT_EQ(stepsSeen, expected);
+    // Every phase in its order, none skipped.
+    ASSERT_EQ(phasesSeen.size(), std::size(game::kEndingPhases));
+    for (std::size_t i = 0; i < phasesSeen.size(); ++i) {
+        EXPECT_EQ(phasesSeen[i], game::kEndingPhases[i].phase) << i;
+    }
     EXPECT_EQ(ending.finished, 1);
     EXPECT_LE(ending.fade, 0);
     // Picture 2 fades in from the opacity picture 1 was left at.
     EXPECT_EQ(alphaWhenPicture2Started, alphaWhenScriptBEnded);
+}
+
+// Which picture each step of the ending shows: the three pictures are made in plain colours, and the top of
+// every presented frame (above the text box) tells which one is on screen.
+TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data" / "image");
+    const std::uint32_t colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (int i = 0; i < 3; ++i) {
+        test_support::WritePng(dir.file("data/image/ending" + std::to_string(i + 1) + ".png"), 800, 600,
+                               colours[i]);
+    }
+    test_support::WorkingDirectory cwd(dir.path());
+    game::Ending ending;
+    // Phase -> the pictures seen in it (1..3), from a pixel clear of the text box and the cursor.
+    std::map<game::EndingPhase, std::set<int>> seen;
+    std::vector<int> order;  // pictures in the order they first appear
+    std::int32_t request = game::Parent::kNone;
+    for (int frames = 0; request == game::Parent::kNone && frames < 40000; ++frames) {
+        ClearDrawTarget();
+        request = PlayFrame(ending, parent);
+        PresentFrame();
+        const std::uint32_t pixel = platform_testing::PresentedPixel(100, 100);
+        const int channels[3] = {test_support::Red(pixel), test_support::Green(pixel),
+                                 test_support::Blue(pixel)};
+        for (int i = 0; i < 3; ++i) {
+            const int others = channels[(i + 1) % 3] + channels[(i + 2) % 3];
+            if (channels[i] > 0 && others == 0) {
+                seen[ending.phase].insert(i + 1);
+                if (order.empty() || order.back() != i + 1) order.push_back(i + 1);
+            }
+        }
+    }
+    ASSERT_EQ(request, game::Parent::kToTitle);
+    using P = game::EndingPhase;
+    const std::map<game::EndingPhase, std::set<int>> expected = {
+        {P::kReadA, {1}},     {P::kStartB, {1}}, {P::kReadB, {1}}, {P::kReadD, {2}},
+        {P::kPictureIn, {3}}, {P::kStartF, {3}}, {P::kReadF, {3}}, {P::kLastPictureOut, {3}}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {
@@ -110,10 +161,10 @@ TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {
     game::Ending ending;
     PlayFrame(ending, parent);
     EXPECT_TRUE(platform_testing::IsPlaying("kanashimi.ogg"));
-    while (ending.step < 5) PlayFrame(ending, parent);
+    while (ending.phase < game::EndingPhase::kReadC) PlayFrame(ending, parent);
     EXPECT_TRUE(platform_testing::IsPlaying("car-accident1.ogg"));
     EXPECT_TRUE(platform_testing::IsPlaying("kanashimi.ogg"));
-    while (ending.step < 9) PlayFrame(ending, parent);
+    while (ending.phase < game::EndingPhase::kReadE) PlayFrame(ending, parent);
     EXPECT_FALSE(platform_testing::IsPlaying("kanashimi.ogg"));
     EXPECT_TRUE(platform_testing::IsPlaying("again.ogg"));
     while (ending.finished == 0) PlayFrame(ending, parent);

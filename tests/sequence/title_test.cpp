@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/parent.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/frame_input.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(SaveFile, ASavedGameContinuesWhereItWasWithoutTheActiveItem) {
     EXPECT_EQ(continued.inventory->find("coin")->owned, 0);
     EXPECT_EQ(continued.inventory->activeItemName(), "null");
     EXPECT_EQ(continued.inventory->find("scoop")->pickupFrame, 0);
-    EXPECT_EQ(continued.playerControl, 1);
+    EXPECT_EQ(continued.playerControl(), 1);
 }
 
 TEST_F(SaveFile, OnlyAClickInsideTheIconSavesAndHoldingSavesOnce) {
@@ -198,16 +198,15 @@ TEST_F(SaveFile, ASaveDuringAnEventRestoresTheFlagsButNotTheEvent) {
     {
         Stage stage(0);
         stage.director->showObject("tinori3");
-        stage.director->eventType = 2;
-        stage.director->eventStep = 120;
-        stage.playerControl = 0;
+        stage.director->startEvent(2);
+        stage.director->eventPhase = EventPhase::kBlack;
         clickSave(stage);
     }
     Stage continued(1);
     EXPECT_EQ(continued.world->find("tinori3")->shown, 1);
     EXPECT_EQ(continued.director->eventType, 0);
     EXPECT_EQ(continued.director->fade, 0);
-    EXPECT_EQ(continued.playerControl, 1);
+    EXPECT_EQ(continued.playerControl(), 1);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_input.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 
@@ -61,9 +61,8 @@ TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
     ASSERT_EQ(stage->messageWindow->visible, 1);
 
     // An event takes control away (event 2's timeline, far from any of its own changes).
-    stage->director->eventType = 2;
-    stage->director->eventStep = 150;
-    stage->playerControl = 0;
+    stage->director->startEvent(2);
+    stage->director->eventPhase = EventPhase::kPictureBack;
     const WorldObject* left = stage->world->find("left1");
     click(left->x + 10, left->y + 100);
     EXPECT_EQ(stage->world->fade, 0) << "no scene change while the player has no control";

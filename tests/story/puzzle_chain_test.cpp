@@ -96,7 +96,7 @@ class PuzzleChainTest : public StoryFixture {
     // One click on an object of the current scene (or of the open close-up view), pressed and released.
     void click(const std::string& key) {
         SCOPED_TRACE("click " + key);
-        ASSERT_EQ(playerControl, 1);
+        ASSERT_EQ(playerControl(), 1);
         const WorldObject& o = object(key);
         Point place{};
         if (findPlace(key, place)) {
@@ -119,9 +119,9 @@ class PuzzleChainTest : public StoryFixture {
 
     // Waits for the running scene change and any event to end.
     void settle() {
-        for (int i = 0; i < 5000 && (playerControl == 0 || world->fadingIn == 1 || world->fade > 0); ++i)
+        for (int i = 0; i < 5000 && (playerControl() == 0 || world->fadingIn == 1 || world->fade > 0); ++i)
             frame();
-        ASSERT_EQ(playerControl, 1);
+        ASSERT_EQ(playerControl(), 1);
     }
 
     // Walks to a scene through the exits that are open now.
@@ -315,9 +315,9 @@ TEST_F(PuzzleChainTest, FromANewGameToTheClearedGame) {
         }
     }
     expectEvent(kFinalEvent);
-    for (int i = 0; i < 200 && gameCleared == 0; ++i) frame();
-    EXPECT_EQ(gameCleared, 1);
-    EXPECT_EQ(playerControl, 0);
+    for (int i = 0; i < 200 && gameCleared() == 0; ++i) frame();
+    EXPECT_EQ(gameCleared(), 1);
+    EXPECT_EQ(playerControl(), 0);
 
     if (!markedWithoutPicture.empty()) {
         std::string keys;

@@ -188,14 +188,15 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
 }
 
 TEST_F(RulesTest, ClicksAreIgnoredWhileThePlayerHasNoControl) {
-    playerControl = 0;
+    director->startEvent(2);
     object("scoop").clicked = 1;
     object("1g").clicked = 1;
     auto before = snapshot();
     for (int i = 0; i < 3; ++i) director->step("null", world->currentScene);
     EXPECT_TRUE(changesSince(before).empty());
     EXPECT_FALSE(director->isClicked("scoop"));
-    playerControl = 1;
+    build();  // the same click with control
+    object("scoop").clicked = 1;
     EXPECT_TRUE(director->isClicked("scoop"));
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "ui/frame_input.h"
 
 namespace test_support {
 
@@ -67,6 +67,12 @@ std::string WritePng(const std::string& path, int width, int height, std::uint32
 // Writes a PNG from explicit 0xAARRGGBB pixels.
 std::string WritePng(const std::string& path, int width, int height,
                      const std::vector<std::uint32_t>& pixels);
+
+// The tests' source folder, where the checked-in fixtures live (set by the build, so that it does not depend
+// on how the compiler was given the file names).
+inline std::filesystem::path SourceDir() {
+    return MIRELUNDE_TESTS_SOURCE_DIR;
+}
 
 // Sets FrameInput as the frame loop would for one frame with the left button up or down, applying the click
 // rule.

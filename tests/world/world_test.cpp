@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/sjis.h"
-#include "stage/cursor.h"
-#include "stage/message_window.h"
 #include "support/headless.h"
+#include "ui/cursor.h"
+#include "ui/message_window.h"
 
 namespace {
 

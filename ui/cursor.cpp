@@ -1,7 +1,7 @@
-#include "stage/cursor.h"
+#include "ui/cursor.h"
 
-#include "app/frame_input.h"
 #include "platform/platform.h"
+#include "ui/frame_input.h"
 
 Cursor::Cursor() {
     LoadImageStrip("data/image/system/cursor.png", 8, 8, 1, 40, 40, frames);

@@ -1,4 +1,4 @@
-#include "story/text_box.h"
+#include "ui/text_box.h"
 
 #include <cstring>
 

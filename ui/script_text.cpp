@@ -1,4 +1,4 @@
-#include "story/script_text.h"
+#include "ui/script_text.h"
 
 #include "platform/sjis.h"
 

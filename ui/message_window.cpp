@@ -1,4 +1,4 @@
-#include "stage/message_window.h"
+#include "ui/message_window.h"
 
 #include "platform/platform.h"
 #include "platform/sjis.h"

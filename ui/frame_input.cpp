@@ -1,4 +1,4 @@
-#include "app/frame_input.h"
+#include "ui/frame_input.h"
 
 FrameInputRecord FrameInput;
 std::int32_t quitRequested = 0;

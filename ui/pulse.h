@@ -5,12 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-namespace Sequence {
-
 // Additive strength for a frame: half a sine over each 240-frame period, nothing in the other half.
 inline int PulseStrength(std::int32_t frame) {
     const float angle = static_cast<float>(frame) * 0.02617994f;
     return std::max(0, static_cast<int>(std::sin(angle) * 100.0f));
 }
-
-}  // namespace Sequence
