@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_input.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/game/parent.h"
 #include "sequence/parent.h"
 #include "sequence/title.h"
+#include "ui/frame_input.h"
 
 namespace {
 
