@@ -1,13 +1,31 @@
 #include "stage/stage.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
+#include "platform/sjis.h"
 #include "stage/save_file.h"
+#include "stage/save_location.h"
 #include "ui/frame_input.h"
+#include "ui/screen_rect.h"
+
+namespace {
+
+// The save icon at the top right: drawn at its top-left corner, clicked strictly inside.
+constexpr ScreenRect kSaveIcon{740, 10, 790, 60};
+
+}  // namespace
 
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
     inventory = std::make_unique<Inventory>();
-    if (continueGame == 1) save_file::Restore(*world, *inventory);
+    if (continueGame == 1) {
+        const save_file::Result restored = save_file::Restore(*world, *inventory, save_location::Path());
+        if (!restored) {
+            std::fprintf(stderr, "mirelunde: the saved game cannot be continued, starting anew: %s\n",
+                         restored.error.c_str());
+        }
+    }
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
     director = std::make_unique<Director>(*cursor, *world, *inventory);
@@ -16,38 +34,56 @@ Stage::Stage(int continueGame) {
     saveIconHover = LoadImageFile("data/image/system/save2.png");
 }
 
-Stage::~Stage() = default;
-
-bool Stage::overSaveIcon(int x, int y) {
-    return 740 < x && x < 790 && 10 < y && y < 60;
+Stage::~Stage() {
+    // The item window's surface is the one image a Stage makes for itself; the others go wholesale when the
+    // play phase ends.
+    DeleteDrawSurface(inventory->surface);
 }
 
-void Stage::update() {
+bool Stage::overSaveIcon(int x, int y) {
+    return kSaveIcon.contains(x, y);
+}
+
+void Stage::update(const FrameInput& input) {
     if (playerControl() == 1) {
-        world->update(*cursor, inventory->open, inventory->activeItemName());
-        world->updateMessage(*messageWindow, inventory->activeItemName());
-        inventory->handleClick();
+        world->update(*cursor, input, inventory->open, inventory->activeItemId());
+        world->updateMessage(*messageWindow, input, inventory->activeItemId());
+        inventory->handleClick(input);
         inventory->advancePickup();
     }
     // Asked again: an item selected in this frame already counts for the story.
-    director->step(inventory->activeItemName(), world->currentScene);
-    saveCheck();
+    director->step(inventory->activeItemId(), world->currentScene);
+    saveCheck(input);
 }
 
-void Stage::saveCheck() {
-    if (FrameInput.clicked != 1 || !overSaveIcon(FrameInput.x, FrameInput.y)) return;
-    save_file::Write(*world, *inventory);
+void Stage::saveCheck(const FrameInput& input) {
+    if (input.clicked != 1 || !overSaveIcon(input.x, input.y)) return;
+    // A save that fails keeps the previous one, says why on stderr and tells the player in the remark window;
+    // success stays silent.
+    if (!save_location::EnsureFolder()) {
+        showSaveFailure();
+        return;
+    }
+    if (const save_file::Result saved = save_file::Write(*world, *inventory, save_location::Path()); !saved) {
+        std::fprintf(stderr, "mirelunde: the game could not be saved: %s\n", saved.error.c_str());
+        showSaveFailure();
+    }
 }
 
-void Stage::draw() const {
+void Stage::showSaveFailure() {
+    messageWindow->text = Sjis("記録できませんでした");
+    messageWindow->visible = 1;
+}
+
+void Stage::draw(const FrameInput& input) const {
     world->draw();
     if (playerControl() == 1) {
         messageWindow->draw();
-        inventory->drawWindow();
-        inventory->drawPickupEffects();
+        inventory->drawWindow(input);
+        inventory->drawPickupEffects(input);
     }
     // The text box and the black overlay; the save icon and the cursor stay visible above the overlay.
     director->draw();
-    DrawImage(740, 10, overSaveIcon(FrameInput.x, FrameInput.y) ? saveIconHover : saveIcon, true);
-    cursor->draw();
+    DrawImage(kSaveIcon.left, kSaveIcon.top, overSaveIcon(input.x, input.y) ? saveIconHover : saveIcon, true);
+    cursor->draw(input);
 }

@@ -11,6 +11,8 @@
 #include "ui/message_window.h"
 #include "world/world.h"
 
+struct FrameInput;
+
 class Stage {
   public:
     std::unique_ptr<World> world;
@@ -30,12 +32,13 @@ class Stage {
     // 1 once the game is cleared; the play phase then moves on to the ending.
     std::int32_t gameCleared() const { return director->gameCleared(); }
 
-    void update();
-    void draw() const;
+    void update(const FrameInput& input);
+    void draw(const FrameInput& input) const;
 
     // The pointer is over the save icon (all four bounds strict).
     static bool overSaveIcon(int x, int y);
 
   private:
-    void saveCheck();
+    void saveCheck(const FrameInput& input);
+    void showSaveFailure();
 };

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr char kBlackImage[] = "data/image/system/black.png";
-constexpr int kWaitCursor = 7;
 
 }  // namespace
 
@@ -18,19 +17,19 @@ Director::Director(Cursor& cursor, World& world, Inventory& inventory)
     fadeImage = LoadImageFile(kBlackImage);
 }
 
-void Director::step(const std::string& activeItem, const std::string& scene) {
-    activeItemName = activeItem;
+void Director::step(const ItemId& active, const std::string& scene) {
+    activeItem = active;
     currentScene = &scene;
     applyRules();
     runEvents();
     if (textShown == 1) textBox.update();
-    if (playerControl_ == 0) cursor_.current = kWaitCursor;
+    if (playerControl_ == 0) cursor_.current = Cursor::kWait;
 }
 
 void Director::applyRules() {
     for (const Rule& rule : InteractionRules()) {
         if (!isClicked(rule.object)) continue;
-        if (!rule.requiredItem.empty() && !isActiveItem(rule.requiredItem)) continue;
+        if (!rule.requiredItem.isNone() && !rule.requiredItem.matches(activeItem)) continue;
         for (const RuleEffect& effect : rule.effects) applyEffect(effect);
     }
 }
@@ -78,7 +77,7 @@ bool Director::isShown(const std::string& key) const {
 }
 
 bool Director::isActiveItem(const std::string& key) const {
-    return activeItemName == key;
+    return ItemId(key).matches(activeItem);
 }
 
 void Director::hideObject(const std::string& key) {

@@ -9,6 +9,7 @@
 
 #include "story/event_phases.h"
 #include "ui/text_box.h"
+#include "world/item_id.h"
 
 struct Cursor;
 struct RuleEffect;
@@ -19,7 +20,7 @@ class World;
 class Director {
   public:
     TextBox textBox;
-    std::string activeItemName;                 // this frame's active item key, or "null"
+    ItemId activeItem;                          // this frame's active item, or none
     const std::string* currentScene = nullptr;  // the World's current scene, as passed this frame
     std::int32_t eventType = 0;                 // running story event 1..7, 0 none
     EventPhase eventPhase = EventPhase::kNone;  // where the running event is in its state list
@@ -40,7 +41,7 @@ class Director {
     // Once per frame, also while an event runs: rules, events, the text box, the wait cursor.
     // While the player has no control the Director sees no clicks: the World is not updated during an event,
     // so a click registered in the frame an event started would otherwise count again in every frame.
-    void step(const std::string& activeItem, const std::string& scene);
+    void step(const ItemId& activeItem, const std::string& scene);
     void applyRules();
     void runEvents();
     // Takes control away and starts event 1..7 at the first row of its state list.

@@ -8,7 +8,7 @@
 
 bool Director::conditionHolds(const StoryEvent& event) const {
     if (currentScene == nullptr || *currentScene != event.scene) return false;
-    if (!event.requiredItem.empty() && !isActiveItem(event.requiredItem)) return false;
+    if (!event.requiredItem.isNone() && !event.requiredItem.matches(activeItem)) return false;
     for (const EventCondition& test : event.condition) {
         switch (test.kind) {
             case EventCondition::kShown:

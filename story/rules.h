@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "story/effect.h"
+#include "world/item_id.h"
 
 struct Rule {
-    std::string object;        // key of the clicked object
-    std::string requiredItem;  // key of the item that must be active, or empty when none is needed
+    std::string object;   // key of the clicked object
+    ItemId requiredItem;  // the item that must be active, or none when none is needed
     std::vector<RuleEffect> effects;
 };
 

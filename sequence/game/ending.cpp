@@ -14,7 +14,7 @@ Ending::Ending() {
     closingMusic = LoadSound("data/BGM/again.ogg", 3);
     // The ending's music plays at full volume throughout; only the picture fades.
     StartSound(sadMusic, kPlayLoop, true);
-    cursor.current = 7;
+    cursor.current = Cursor::kWait;
 }
 
 Ending::~Ending() {
@@ -23,9 +23,9 @@ Ending::~Ending() {
     DeleteAllSounds();
 }
 
-void Ending::update(Parent& parent) {
+void Ending::update(Parent& parent, const FrameInput& input) {
     advance();
-    draw();
+    draw(input);
     if (finished == 1) parent.request = Parent::kToTitle;
 }
 
@@ -77,14 +77,14 @@ void Ending::advance() {
     textBox.update();
 }
 
-void Ending::draw() const {
+void Ending::draw(const FrameInput& input) const {
     SetDrawBrightness(fade, fade, fade);
     SetBlendMode(kBlendAlpha, pictureAlpha);
     const int picture = EndingRowOf(phase).picture;
     DrawImage(0, 0, picture == 0 ? -1 : pictures[picture - 1], true);
     SetBlendMode(kBlendNone, 0);
     textBox.draw();
-    cursor.draw();
+    cursor.draw(input);
 }
 
 }  // namespace Sequence::Game

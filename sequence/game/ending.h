@@ -25,11 +25,11 @@ class Ending : public Child {
 
     Ending();
     ~Ending() override;
-    void update(Parent& parent) override;
+    void update(Parent& parent, const FrameInput& input) override;
 
   private:
     void advance();
-    void draw() const;
+    void draw(const FrameInput& input) const;
 };
 
 }  // namespace Sequence::Game

@@ -14,6 +14,7 @@ using test_support::SetFrameMouse;
 class StageTest : public HeadlessInEmptyDirectory {
   protected:
     std::unique_ptr<Stage> stage;
+    FrameInput input;
 
     void SetUp() override {
         HeadlessInEmptyDirectory::SetUp();
@@ -24,9 +25,9 @@ class StageTest : public HeadlessInEmptyDirectory {
         HeadlessInEmptyDirectory::TearDown();
     }
     void frame(int x, int y, bool down) {
-        SetFrameMouse(x, y, down);
-        stage->update();
-        stage->draw();
+        SetFrameMouse(input, x, y, down);
+        stage->update(input);
+        stage->draw(input);
     }
     void click(int x, int y) {
         frame(x, y, true);
@@ -73,6 +74,21 @@ TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
     EXPECT_EQ(stage->inventory->open, 0);
     click(765, 35);
     EXPECT_TRUE(std::filesystem::exists(directory() / "save.dat"));
+}
+
+TEST_F(StageTest, ADestroyedStageLeavesNoImageOfItsOwnBehind) {
+    // No pictures in this folder: the item window's surface is the only image a Stage makes.
+    stage.reset();
+    const int before = platform_testing::LiveImages();
+    for (int i = 0; i < 20; ++i) {
+        stage = std::make_unique<Stage>(i % 2);
+        frame(20, 20, false);  // the item window draws into its surface
+        EXPECT_EQ(platform_testing::LiveImages(), before + 1);
+        stage.reset();
+        EXPECT_EQ(platform_testing::LiveImages(), before) << i;
+    }
+    EXPECT_EQ(platform_testing::LiveImages(), 0);
+    stage = std::make_unique<Stage>(0);
 }
 
 }  // namespace

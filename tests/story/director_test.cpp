@@ -47,8 +47,8 @@ TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
     EXPECT_TRUE(director->isShown("stick"));
     EXPECT_FALSE(director->isShown("tinori1"));
 
-    director->step("null", world->currentScene);
-    EXPECT_EQ(director->activeItemName, "null");
+    director->step(ItemId::None(), world->currentScene);
+    EXPECT_TRUE(director->activeItem.isNone());
     for (const auto& [key, item] : inventory->items) EXPECT_FALSE(director->isActiveItem(key)) << key;
     director->step("scoop", world->currentScene);
     EXPECT_TRUE(director->isActiveItem("scoop"));
@@ -121,10 +121,10 @@ TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     EXPECT_EQ(director->textShown, 1);
     EXPECT_EQ(director->textBox.script, script);
     EXPECT_EQ(director->textBox.frameCounter, 0);
-    director->step("null", world->currentScene);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(director->textBox.frameCounter, 1);
     director->textShown = 0;
-    director->step("null", world->currentScene);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
 }
 
@@ -139,10 +139,10 @@ TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
 
 TEST_F(DirectorTest, WaitCursorOnlyWhileThePlayerHasNoControl) {
     cursor->current = 3;
-    director->step("null", world->currentScene);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(cursor->current, 3);
     director->startEvent(2);
-    director->step("null", world->currentScene);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(cursor->current, 7);
 }
 

@@ -28,21 +28,20 @@ class PuzzleChainTest : public StoryFixture {
 
     // Objects that the World's hover pass would mark for a click at (x, y).
     std::vector<std::string> underMouse(int x, int y) {
-        const FrameInputRecord saved = FrameInput;
-        FrameInput.x = x;
-        FrameInput.y = y;
+        FrameInput pointer;
+        pointer.x = x;
+        pointer.y = y;
         std::vector<std::string> keys;
         for (const auto& [key, o] : world->objects) {
             bool hit = false;
             if (world->closeUpOpen == 1) {
-                hit =
-                    *o->scene == '\0' && o->closeUpName == world->closeUpName && o->shown == 1 && o->isHit();
+                hit = *o->scene == '\0' && o->closeUpName == world->closeUpName && o->shown == 1 &&
+                      o->isHit(pointer);
             } else if (world->currentScene == o->scene && o->active == 1) {
-                hit = o->shown == 1 ? o->isHit() : o->isInRect();
+                hit = o->shown == 1 ? o->isHit(pointer) : o->isInRect(pointer);
             }
             if (hit) keys.push_back(key);
         }
-        FrameInput = saved;
         return keys;
     }
 
@@ -106,15 +105,15 @@ class PuzzleChainTest : public StoryFixture {
             ASSERT_TRUE(o.shown == 1 && o.width == 0) << key << " cannot be clicked";
             markedWithoutPicture.insert(key);
             const Point spot = neutralPlace();
-            test_support::SetFrameMouse(spot.x, spot.y, true);
-            world->update(*cursor, inventory->open, inventory->activeItemName());
+            test_support::SetFrameMouse(input, spot.x, spot.y, true);
+            world->update(*cursor, input, inventory->open, inventory->activeItemId());
             object(key).clicked = 1;
-            world->updateMessage(*messageWindow, inventory->activeItemName());
-            inventory->handleClick();
+            world->updateMessage(*messageWindow, input, inventory->activeItemId());
+            inventory->handleClick(input);
             inventory->advancePickup();
-            director->step(inventory->activeItemName(), world->currentScene);
+            director->step(inventory->activeItemId(), world->currentScene);
         }
-        frame(FrameInput.x, FrameInput.y, false);
+        frame(input.x, input.y, false);
     }
 
     // Waits for the running scene change and any event to end.
@@ -163,7 +162,7 @@ class PuzzleChainTest : public StoryFixture {
             frame(36, 36, false);
         }
         ASSERT_EQ(world->closeUpOpen, 1);
-        ASSERT_EQ(world->closeUpName, inventory->activeItemName());
+        ASSERT_EQ(world->closeUpName, inventory->activeItemId().key());
     }
     void closeCloseUp() {
         frame(780, 580, true);

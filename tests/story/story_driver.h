@@ -36,6 +36,7 @@ class StoryFixture : public test_support::Headless {
     Inventory* inventory = nullptr;
     MessageWindow* messageWindow = nullptr;
     Director* director = nullptr;
+    FrameInput input;
     // Answer every click wait of the text box with a short press, as a player would.
     bool answerTexts = true;
 
@@ -91,15 +92,15 @@ class StoryFixture : public test_support::Headless {
     }
     void enter(const std::string& scene) { world->currentScene = scene; }
 
-    // One frame of the Stage's update with the mouse at (x, y) and the left button down or up; FrameInput
-    // follows the click rule.
+    // One frame of the Stage's update with the mouse at (x, y) and the left button down or up; the frame's
+    // input follows the click rule.
     void frame(int x, int y, bool leftDown) {
-        test_support::SetFrameMouse(x, y, leftDown);
+        test_support::SetFrameMouse(input, x, y, leftDown);
         bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
         platform_testing::SetMouse(x, y, press ? kMouseLeft : 0);
-        stage->update();
+        stage->update(input);
     }
-    void frame() { frame(FrameInput.x, FrameInput.y, false); }
+    void frame() { frame(input.x, input.y, false); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }
@@ -108,7 +109,7 @@ class StoryFixture : public test_support::Headless {
     void stepWithClick(const std::string& key) {
         for (auto& [k, o] : world->objects) o->clicked = 0;
         if (!key.empty()) object(key).clicked = 1;
-        director->step(inventory->activeItemName(), world->currentScene);
+        director->step(inventory->activeItemId(), world->currentScene);
         if (!key.empty()) object(key).clicked = 0;
     }
 

@@ -15,8 +15,7 @@
 
 namespace test_support {
 
-// Starts the platform on SDL's dummy drivers for each test and releases everything afterwards. FrameInput
-// and quitRequested start cleared.
+// Starts the platform on SDL's dummy drivers for each test and releases everything afterwards.
 class Headless : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -74,9 +73,9 @@ inline std::filesystem::path SourceDir() {
     return MIRELUNDE_TESTS_SOURCE_DIR;
 }
 
-// Sets FrameInput as the frame loop would for one frame with the left button up or down, applying the click
-// rule.
-void SetFrameMouse(int x, int y, bool leftDown);
+// Sets a frame's input as the frame loop would for one frame with the left button up or down, applying the
+// click rule to the state the input held in the frame before.
+void SetFrameMouse(FrameInput& input, int x, int y, bool leftDown);
 
 // Channel helpers for 0xAARRGGBB pixels.
 inline int Red(std::uint32_t p) {
