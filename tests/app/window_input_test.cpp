@@ -24,15 +24,11 @@ class WindowInput : public ::testing::Test {
     void TearDown() override {
         platform_testing::SetPumpHook({});
         if (Sequence::root != nullptr) app::ShutDown();
-        FrameInput = FrameInputRecord{};
-        quitRequested = 0;
     }
     static void Start() {
         platform_testing::UseHeadless();
         platform_testing::ReleaseAllInput();
-        FrameInput = FrameInputRecord{};
-        quitRequested = 0;
-        app::StartUp();
+        ASSERT_TRUE(app::StartUp());
         ASSERT_NE(Sequence::root, nullptr);
     }
     static Sequence::Title* Title() { return dynamic_cast<Sequence::Title*>(Sequence::root->child.get()); }
@@ -49,7 +45,7 @@ class WindowInput : public ::testing::Test {
         int clicks = 0;
         for (int i = 0; i < frames; ++i) {
             EXPECT_TRUE(app::RunFrame());
-            clicks += FrameInput.clicked;
+            clicks += app::CurrentInput().clicked;
         }
         return clicks;
     }
@@ -61,7 +57,7 @@ TEST_F(WindowInput, TappedClickOnStartIsOneClickAndStartsTheGame) {
     ASSERT_NE(Title(), nullptr);
     TapButton();
     ASSERT_TRUE(app::RunFrame());
-    EXPECT_EQ(FrameInput.clicked, 1);
+    EXPECT_EQ(app::CurrentInput().clicked, 1);
     EXPECT_EQ(Title()->leaving, 1);
     EXPECT_EQ(CountClicks(5), 0);
     for (int i = 0; i < 300 && Title() != nullptr; ++i) ASSERT_TRUE(app::RunFrame());
