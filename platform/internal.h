@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/picture.h"
 
@@ -43,14 +44,29 @@ void ReleaseAllPictures();
 SDL_Window* Window();
 SDL_Renderer* Renderer();
 
-// Input: game pads come and go with the events the window part pumps.
+// The last presented picture, 800 x 600 opaque 0xFFRRGGBB pixels.
+const std::vector<std::uint32_t>& PresentedPicture();
+// Switches between the window and desktop full screen (Alt+Enter, F11).
+void ToggleFullScreen();
+
+// Input: keys and buttons from the events the window part pumps (game pads come and go with them too).
 void HandleInputEvent(const SDL_Event& event);
+// Ends the frame the game has sampled (PresentFrame): a press or release since then counted for it, later
+// ones count for the next frame.
+void EndInputFrame();
 void OpenGamePads();
 void CloseGamePads();
 
 // Sound: the audio device and the mixer.
 void OpenAudio();
 void CloseAudio();
+// Master gain of the mixer, applied after the game's own volumes (Ctrl+M).
+void SetMuted(bool muted);
+bool Muted();
+
+// Saves the last presented picture as a PNG named by date and time in the player's pictures folder (F12,
+// Alt+S). Reports the file on standard output, a failure on standard error.
+bool SaveScreenshot();
 
 // Text: releases every font and cached rendering; shuts the font engine down.
 void ShutdownText();

@@ -112,6 +112,8 @@ struct Mixer {
     std::map<std::string, std::weak_ptr<const SoundData>> decoded;
     std::deque<std::shared_ptr<const SoundData>> recentOneShots;
     std::vector<std::int32_t> mixBuffer;
+    // Applied to the sum after every sound's own volume: the player's mute, which the game never sees.
+    std::int32_t masterGain = 1 << 15;  // Q15
 };
 
 Mixer& M() {
@@ -311,8 +313,10 @@ void Mix(std::int16_t* out, int frames) {
             }
         }
     }
+    const std::int32_t master = m.masterGain;
     for (size_t i = 0; i < sum.size(); ++i) {
-        out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+        const std::int64_t value = master == (1 << 15) ? sum[i] : (std::int64_t{sum[i]} * master) >> 15;
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
     }
 }
 
@@ -376,6 +380,16 @@ void OpenAudio() {
         return;
     }
     SDL_PauseAudioDevice(m.device, 0);
+}
+
+void SetMuted(bool muted) {
+    std::lock_guard lock(M().mutex);
+    M().masterGain = muted ? 0 : 1 << 15;
+}
+
+bool Muted() {
+    std::lock_guard lock(M().mutex);
+    return M().masterGain == 0;
 }
 
 void CloseAudio() {
