@@ -53,7 +53,8 @@ TEST(StartUpFailure, IsReportedOnStderrWithExitStatusOne) {
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-    EXPECT_NE(output.find("mirelunde: the window could not be opened"), std::string::npos) << output;
+    EXPECT_NE(output.find("mirelunde: "), std::string::npos) << output;
+    EXPECT_NE(output.find("display"), std::string::npos) << "names what is missing: " << output;
 }
 
 class Shell : public Headless {
