@@ -27,7 +27,7 @@ class EventsTest : public StoryFixture {
 
     void beforeBuild() override {
         dir = std::make_unique<test_support::TempDir>();
-        const auto tone = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tone.ogg";
+        const auto tone = test_support::SourceDir() / "story" / "fixtures" / "tone.ogg";
         std::filesystem::create_directories(dir->path() / "data" / "SE");
         for (const char* name : {kFootstepsSound, kHarmonicaTune}) {
             std::filesystem::copy_file(tone, dir->path() / name);

@@ -56,7 +56,7 @@ class InventoryTest : public test_support::Headless {
             test_support::WritePng(file("data/image/item/" + kKeys[i] + "_i.png"), 50, 50,
                                    kOpaque | IconColour(i));
         }
-        auto tone = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tone.ogg";
+        auto tone = test_support::SourceDir() / "story" / "fixtures" / "tone.ogg";
         std::filesystem::create_directories(dir_.path() / "data" / "SE");
         std::filesystem::copy_file(tone, file("data/SE/item.ogg"));
         std::filesystem::copy_file(tone, file("data/SE/get.ogg"));

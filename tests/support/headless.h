@@ -67,6 +67,12 @@ std::string WritePng(const std::string& path, int width, int height, std::uint32
 std::string WritePng(const std::string& path, int width, int height,
                      const std::vector<std::uint32_t>& pixels);
 
+// The tests' source folder, where the checked-in fixtures live (set by the build, so that it does not depend
+// on how the compiler was given the file names).
+inline std::filesystem::path SourceDir() {
+    return MIRELUNDE_TESTS_SOURCE_DIR;
+}
+
 // Sets a frame's input as the frame loop would for one frame with the left button up or down, applying the
 // click rule to the state the input held in the frame before.
 void SetFrameMouse(FrameInput& input, int x, int y, bool leftDown);
