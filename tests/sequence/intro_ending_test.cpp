@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis.h"
 #include "platform/testing.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
@@ -178,28 +179,51 @@ TEST(FrontScripts, FollowTheirWrittenStructure) {
         const char* script;
         const char* pages;
         std::size_t bytes;
+        // Pages of exactly 24 characters leave their closing click mark at the start of the second row; no
+        // other mark waits alone on a row.
+        std::size_t lonelyMarks;
     };
     const Case cases[] = {
-        {"intro 1", game::IntroScript(1), "7, 2, 12 (1) / 6, 15 (1) / 12, 6, 11 (2) / 16, 18 (2)", 225},
+        {"intro 1", game::IntroScript(1), "7, 2, 12 (1) / 6, 15 (1) / 12, 6, 11 (2) / 16, 18 (2)", 225, 0},
         {"intro 2", game::IntroScript(2),
          "5, 11, 5, 7 (2) / 6, 3, 8 (1) / 5, 12, 7 (1) / 4, 13 (1) / 9, 3, 10, 3, 3, 2, 2, 2, 3 (2) / "
          "5, 4, 5 (1) / 6, 8 (1)",
-         336},
-        {"ending A", game::EndingScript('A'), "11, 10 (1) / 15, 7, 4, 5, 4 (2) / 6, 8, 9 (1)", 172},
-        {"ending B", game::EndingScript('B'), "4, 8 (1) / 11 (1) / 11 (1) / 11 (1) / 11 (1) / 9 (1)", 144},
-        {"ending C", game::EndingScript('C'), "22, 3 (2) / 5, 19 (1)", 105},
+         336, 1},
+        {"ending A", game::EndingScript('A'), "11, 10 (1) / 15, 7, 4, 5, 4 (2) / 6, 8, 9 (1)", 172, 0},
+        {"ending B", game::EndingScript('B'), "4, 8 (1) / 11 (1) / 11 (1) / 11 (1) / 11 (1) / 9 (1)", 144, 0},
+        {"ending C", game::EndingScript('C'), "22, 3 (2) / 5, 19 (1)", 105, 1},
         {"ending D", game::EndingScript('D'), "9, 21 (2) / 8, 10, 17 (2) / 10, 13 (1) / 2, 6, 3, 2, 3, 6 (1)",
-         238},
+         238, 0},
         {"ending E", game::EndingScript('E'), "9 (1) / 8, 4, 6, 15, 4, 9 (2) / 11 (1) / 8, 11 (1) / 40 (2)",
-         267},
-        {"ending F", game::EndingScript('F'), "22 (1)", 47},
+         267, 0},
+        {"ending F", game::EndingScript('F'), "22 (1)", 47, 0},
     };
     for (const Case& c : cases) {
         const ScriptLayout layout = LayOutScript(c.script);
         EXPECT_EQ(DescribePages(layout), c.pages) << c.name;
         EXPECT_EQ(layout.bytes, c.bytes) << c.name;
         EXPECT_TRUE(layout.wellFormed()) << c.name;
+        // No row begins with a closing bracket, punctuation, a small kana, the long-vowel mark or half an
+        // ellipsis.
+        EXPECT_TRUE(layout.badRowStarts.empty()) << c.name << ": " << SjisToUtf8(c.script);
+        EXPECT_EQ(layout.lonelyMarks.size(), c.lonelyMarks) << c.name;
     }
+}
+
+// The closing thanks is Japanese: full-width Latin letters would read as widely spaced single letters.
+TEST(FrontScripts, ClosingThanksHasNoFullWidthLatinLetters) {
+    const std::string thanks = SjisToUtf8(game::EndingScript('F'));
+    // Full-width Latin letters are U+FF21..U+FF3A and U+FF41..U+FF5A: UTF-8 EF BC A1..BA and EF BD 81..9A.
+    int latin = 0;
+    for (std::size_t i = 0; i + 2 < thanks.size(); ++i) {
+        auto b0 = static_cast<unsigned char>(thanks[i]);
+        auto b1 = static_cast<unsigned char>(thanks[i + 1]);
+        auto b2 = static_cast<unsigned char>(thanks[i + 2]);
+        if (b0 == 0xEF &&
+            ((b1 == 0xBC && b2 >= 0xA1 && b2 <= 0xBA) || (b1 == 0xBD && b2 >= 0x81 && b2 <= 0x9A)))
+            ++latin;
+    }
+    EXPECT_EQ(latin, 0) << thanks;
 }
 
 }  // namespace

@@ -432,6 +432,10 @@ TEST(EventTexts, FollowTheStructureOfEachEvent) {
             EXPECT_EQ(layout.pages[p].pieces.size(), c.piecesPerPage[p]) << DescribePages(layout);
             EXPECT_LE(layout.pages[p].rows, 2) << DescribePages(layout);
         }
+        // Rows break cleanly: no row begins with a closing bracket, punctuation, a small kana, the long-vowel
+        // mark or half an ellipsis, and no click mark waits alone at the start of a row.
+        EXPECT_TRUE(layout.badRowStarts.empty()) << utf8;
+        EXPECT_TRUE(layout.lonelyMarks.empty()) << utf8;
         // Every page opens with its speaker's label and a corner bracket, narration with neither.
         size_t start = 0;
         while (start < utf8.size() && utf8[start] != 'E') {
@@ -457,6 +461,21 @@ TEST(EventTexts, FollowTheStructureOfEachEvent) {
     }
     EXPECT_EQ(EventScript(7, EventText::kFirst), nullptr);
     EXPECT_EQ(EventScript(7, EventText::kSecond), nullptr);
+}
+
+// The protagonist's first reaction pauses twice in mid-line: both marks show on the first row, after the
+// text, and the last one of the page after the text on the second row.
+TEST(EventTexts, MidLinePausesOfTheFirstReactionFallInsideTheRow) {
+    ScriptLayout layout = LayOutScript(EventScript(1, EventText::kSecond));
+    ASSERT_EQ(layout.pages.size(), 2u);
+    const std::vector<int>& marks = layout.pages[0].marks;
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_GT(marks[0], 0);
+    EXPECT_LT(marks[1], 24);  // the second pause: inside the first row, not at the start of the second
+    EXPECT_GT(marks[1], marks[0]);
+    EXPECT_GT(marks[2], 24);
+    EXPECT_LT(marks[2], 48);
+    EXPECT_EQ(layout.pages[0].marks, (std::vector<int>{12, 20, 35}));
 }
 
 }  // namespace
