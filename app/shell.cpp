@@ -17,8 +17,6 @@ FrameInput frameInput;
 
 bool StartUp() {
     frameInput = FrameInput{};
-    SetDisplayMode(800, 600, 16, 60);
-    SetFullScreenFit(0);
     const bool fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
     SetWindowedMode(fullScreen ? 0 : 1);
     SetWindowTitle(Sjis("読み込み中…"));
@@ -28,7 +26,6 @@ bool StartUp() {
     }
     SetWindowTitle(Sjis("mirelunde"));
     SetDrawTarget(kBackBuffer);
-    SetDefaultFontSize(30);
     if (Sequence::root == nullptr) Sequence::root = new Sequence::Parent();
     return true;
 }
