@@ -1,5 +1,5 @@
 #include "app/shell.h"
 
-int main() {
-    return app::Run();
+int main(int argc, char** argv) {
+    return app::Run(argc, argv);
 }

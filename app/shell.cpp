@@ -1,11 +1,28 @@
 #include "app/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "app/locations.h"
+#include "app/test_script.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "platform/testing.h"
 #include "sequence/parent.h"
+#include "stage/save_location.h"
 #include "ui/frame_input.h"
+
+#ifndef MIRELUNDE_INSTALL_DATA_RELATIVE
+#define MIRELUNDE_INSTALL_DATA_RELATIVE ""
+#endif
+#ifndef MIRELUNDE_INSTALL_DATA_ABSOLUTE
+#define MIRELUNDE_INSTALL_DATA_ABSOLUTE ""
+#endif
 
 namespace app {
 namespace {
@@ -13,17 +30,87 @@ namespace {
 // Written only by the frame loop; the screens get it read-only.
 FrameInput frameInput;
 
+constexpr const char* kWindowIcon = "data/image/system/icon.png";
+
+// What the game cannot run without is said on stderr and, where one can be shown, in a dialog.
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "mirelunde: %s\n", message.c_str());
+    // The dialog breaks the line where the sentences and lists do.
+    std::string boxText;
+    for (size_t i = 0; i < message.size(); ++i) {
+        const bool breakHere =
+            (message[i] == ' ' && i > 0 && (message[i - 1] == ';' || message[i - 1] == '.'));
+        boxText += breakHere ? '\n' : message[i];
+    }
+    ShowErrorMessage(boxText.c_str());
+    return 1;
+}
+
+std::string WorkingDirectory() {
+    std::error_code error;
+    std::filesystem::path cwd = std::filesystem::current_path(error);
+    return error ? std::string() : cwd.string();
+}
+
+std::string List(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+// The data folder, the Japanese font and the save file's place. Returns 0, or the exit status of a failure.
+int FindWhatTheGameNeeds(const Options& options) {
+    DataSearch search;
+    search.option = options.dataDir;
+    search.installRelative = MIRELUNDE_INSTALL_DATA_RELATIVE;
+    search.installAbsolute = MIRELUNDE_INSTALL_DATA_ABSOLUTE;
+    search.executableFolder = ExecutableFolder();
+    search.workingDirectory = WorkingDirectory();
+    std::vector<std::string> tried;
+    const std::string dataFolder = FindDataFolder(DataFolderCandidates(search), tried);
+    if (dataFolder.empty()) {
+        return Fail("the game's data (pictures and sounds) was not found; looked in: " + List(tried) +
+                    ". Install the game's data or name its folder with --datadir.");
+    }
+    SetDataFolder(dataFolder.c_str());
+
+    std::string fontFolders;
+    if (JapaneseFontFile(Sjis("ＭＳ 明朝"), fontFolders).empty()) {
+        return Fail("no Japanese font was found (a Mincho face such as IPAMincho; looked in: " +
+                    (fontFolders.empty() ? std::string("no font folders") : fontFolders) +
+                    "). Install the package fonts-ipafont-mincho.");
+    }
+
+    const std::string saveFolder =
+        SaveFolder(options.saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (saveFolder.empty()) return 0;  // no home folder: save.dat stays in the working directory, as before
+    const std::string savePath = (std::filesystem::path(saveFolder) / "save.dat").string();
+    save_location::SetPath(savePath);
+    // A save made where older versions kept it moves with the player, once; the old file stays.
+    if (options.saveDir.empty()) {
+        std::string error;
+        if (CopyOldSave("save.dat", savePath, error) == OldSaveCopy::Copied) {
+            std::fprintf(stderr, "mirelunde: copied save.dat from the working directory to %s\n",
+                         savePath.c_str());
+        } else if (!error.empty()) {
+            std::fprintf(stderr, "mirelunde: the old save.dat was not copied: %s\n", error.c_str());
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-bool StartUp() {
+bool StartUp(Options::Display display) {
     frameInput = FrameInput{};
-    const bool fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
+    bool fullScreen = display == Options::Display::FullScreen;
+    if (display == Options::Display::Ask) {
+        fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
+    }
     SetWindowedMode(fullScreen ? 0 : 1);
     SetWindowTitle(Sjis("読み込み中…"));
-    if (InitMedia() != 0) {
-        std::fputs("mirelunde: the window could not be opened\n", stderr);
-        return false;
-    }
+    if (InitMedia() != 0) return false;
+    SetWindowIcon(kWindowIcon);
     SetWindowTitle(Sjis("mirelunde"));
     SetDrawTarget(kBackBuffer);
     if (Sequence::root == nullptr) Sequence::root = new Sequence::Parent();
@@ -65,13 +152,41 @@ void ShutDown() {
     ShutdownMedia();
 }
 
-int Run() {
-    if (!StartUp()) {
-        ShutDown();
-        return 1;
+int Run(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), options, error)) {
+        std::fprintf(stderr, "mirelunde: %s\n%s", error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
+    std::unique_ptr<TestScript> script;
+    if (!options.testScript.empty()) {
+        std::vector<ScriptStep> steps;
+        if (!ReadTestScript(options.testScript, steps, error)) {
+            std::fprintf(stderr, "mirelunde: %s\n", error.c_str());
+            return 2;
+        }
+        platform_testing::UseHeadless();
+        script = std::make_unique<TestScript>(std::move(steps));
+    }
+
+    if (const int status = FindWhatTheGameNeeds(options); status != 0) return status;
+    if (!StartUp(options.display)) {
+        const std::string why = MediaError();
+        const int status = Fail(why.empty() ? std::string("the game's window could not be opened") : why);
+        ShutdownMedia();
+        return status;
     }
     if (PresentFrame() == 0) {
-        while (RunFrame()) {
+        while ((!script || script->beforeFrame()) && RunFrame()) {
         }
     }
     ShutDown();

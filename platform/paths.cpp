@@ -35,6 +35,11 @@ std::string ResolvePath(const std::string& original) {
     for (char& c : path) {
         if (c == '\\') c = '/';
     }
+    // "data/..." (any letter case, as the game writes it) lives in the data folder.
+    if (!DataFolder().empty() && path.size() > 5 && path[4] == '/' &&
+        EqualsIgnoringCase(path.substr(0, 4), "data")) {
+        path = DataFolder() + path.substr(4);
+    }
     if (path.empty() || Exists(path)) return path;
 
     // Walk the components, keeping each one that exists and looking up the others without regard to case.

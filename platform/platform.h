@@ -7,11 +7,13 @@
 //   a DeleteAll*, so a stale handle can never reach a newer resource.
 // - Drawing, playing or querying an invalid handle (-1, 0, stale) does nothing and returns -1.
 // - Texts are Shift_JIS (code page 932) byte strings, zero-terminated.
-// - Paths are relative to the working directory; a path component that does not exist with the exact case is
+// - Paths are relative to the working directory, except that "data/..." resolves in the data folder when
+//   one is set (SetDataFolder); a path component that does not exist with the exact case is
 //   matched case-insensitively, as the game was written for a case-insensitive file system.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---------------------------------------------------------------------------------------------------------------
 // Display, window and lifetime
@@ -50,6 +52,9 @@ int ClearDrawTarget();
 // An off-screen image that can be drawn into and then drawn like any image. Without alpha every pixel is
 // opaque.
 int CreateDrawSurface(int width, int height, bool withAlpha);
+// Frees one surface made by CreateDrawSurface (later draws to it go to the back buffer). Returns 0, or -1 for
+// anything else.
+int DeleteDrawSurface(int surface);
 
 // Decodes a PNG into an image handle.
 int LoadImageFile(const char* path);
@@ -163,3 +168,21 @@ void SeedRandom(std::uint32_t seed);
 
 // True when anything (file or directory) named `path` exists.
 bool PathExists(const char* path);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Where the game's files are, and what start-up reports
+
+// The folder that paths beginning with "data/" resolve in (it holds image/, BGM/ and SE/). Empty, the
+// default, resolves them in the working directory.
+void SetDataFolder(const char* folder);
+// The running executable's folder (with a trailing slash), or empty when it cannot be told.
+std::string ExecutableFolder();
+// The file of the font that a face resolves to, when that font can draw Japanese text; empty when no
+// installed font can. `searched` gets the font folders that were looked in.
+std::string JapaneseFontFile(const char* face, std::string& searched);
+// Why the last InitMedia failed (for example, no display), in plain English.
+std::string MediaError();
+// An error dialog with the game's name as its caption (text in UTF-8). Does nothing where none can be shown.
+void ShowErrorMessage(const char* text);
+// The window's icon, from a PNG. Returns 0, or -1 when the picture cannot be read or there is no window.
+int SetWindowIcon(const char* path);

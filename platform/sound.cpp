@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,12 +64,26 @@ Mixer& M() {
     return mixer;
 }
 
+// What a sound file may declare before anything is decoded or allocated: a rate the mixer can resample from,
+// the channel counts Vorbis defines, and a length that fits in memory once resampled. A file outside these
+// fails like a missing one, instead of asking for gigabytes.
+constexpr long kMinFileRate = 8000;
+constexpr long kMaxFileRate = 192000;
+constexpr int kMaxFileChannels = 8;
+constexpr std::int64_t kMaxSeconds = 15 * 60;
+
+bool FitsTheMixer(const vorbis_info* info) {
+    return info != nullptr && info->channels >= 1 && info->channels <= kMaxFileChannels &&
+           info->rate >= kMinFileRate && info->rate <= kMaxFileRate;
+}
+
 std::shared_ptr<const SoundData> Decode(const std::string& path) {
     std::string resolved = ResolvePath(path);
     OggVorbis_File file;
     if (ov_fopen(resolved.c_str(), &file) != 0) return nullptr;
     vorbis_info* info = ov_info(&file, -1);
-    if (info == nullptr || info->channels <= 0 || info->rate <= 0) {
+    const std::int64_t maxFrames = FitsTheMixer(info) ? kMaxSeconds * info->rate : 0;
+    if (maxFrames == 0 || ov_pcm_total(&file, -1) > maxFrames) {
         ov_clear(&file);
         return nullptr;
     }
@@ -82,6 +97,11 @@ std::shared_ptr<const SoundData> Decode(const std::string& path) {
         long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
         if (n == OV_HOLE) continue;
         if (n <= 0) break;
+        // The declared length can be missing or wrong: the decoded one is held to the same limit.
+        if (static_cast<std::int64_t>(stereo.size() / 2) > maxFrames) {
+            ov_clear(&file);
+            return nullptr;
+        }
         const auto* samples = reinterpret_cast<const std::int16_t*>(buffer);
         pending.insert(pending.end(), samples, samples + n / 2);
         size_t whole = pending.size() / channels * channels;
@@ -127,7 +147,10 @@ std::shared_ptr<const SoundData> DecodeShared(const std::string& path) {
         }
     }
     auto data = Decode(key);
-    if (!data) return nullptr;
+    if (!data) {
+        ReportLoadFailure("sound", key);
+        return nullptr;
+    }
     std::lock_guard lock(m.mutex);
     for (auto it = m.decoded.begin(); it != m.decoded.end();) {
         it = it->second.expired() ? m.decoded.erase(it) : std::next(it);
@@ -221,9 +244,40 @@ void RemoveOneShot() {
 
 }  // namespace
 
+namespace {
+
+// True when the machine has an ALSA playback device (a sound card).
+bool HasAlsaPlaybackDevice() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/dev/snd", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
+
+// SDL tries ALSA (directly, and through sndio when no sndio server runs) when no sound server answers, and
+// ALSA prints its failures on stderr on a machine without a sound card. There, unless the player chose a
+// driver, SDL tries every driver but these two.
+void LeaveOutAlsaWithoutASoundCard() {
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr || HasAlsaPlaybackDevice()) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        // disk and dummy are never chosen unless asked for; naming them would make them the fallback.
+        if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
+}  // namespace
+
 void OpenAudio() {
     Mixer& m = M();
     if (m.device != 0) return;
+    LeaveOutAlsaWithoutASoundCard();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: the game runs on silently
     SDL_AudioSpec want{};
     want.freq = kMixRate;

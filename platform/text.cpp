@@ -228,6 +228,42 @@ void DeleteAllFonts() {
     t.byParameters.clear();
 }
 
+std::string JapaneseFontFile(const char* face, std::string& searched) {
+    TextState& t = T();
+    FontFile file;
+    const bool found = FindFace(face != nullptr ? face : "", file);
+    searched.clear();
+    if (t.config != nullptr) {
+        FcStrList* folders = FcConfigGetFontDirs(t.config);
+        while (FcChar8* folder = FcStrListNext(folders)) {
+            if (!searched.empty()) searched += ", ";
+            searched += reinterpret_cast<const char*>(folder);
+        }
+        FcStrListDone(folders);
+    }
+    if (!found) return {};
+    // Fontconfig always answers with some font; it must also hold kana and kanji ("あ", "明").
+    int count = 0;
+    FcPattern* query =
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.path.c_str()), file.index, nullptr, &count);
+    if (query == nullptr) return {};
+    FcCharSet* characters = nullptr;
+    const bool japanese = FcPatternGetCharSet(query, FC_CHARSET, 0, &characters) == FcResultMatch &&
+                          FcCharSetHasChar(characters, 0x3042) && FcCharSetHasChar(characters, 0x660E);
+    FcPatternDestroy(query);
+    return japanese ? file.path : std::string();
+}
+
 int platform_testing::LiveFonts() {
     return static_cast<int>(T().fonts.size());
+}
+
+long platform_testing::TextCacheBytes() {
+    long bytes = 0;
+    for (const auto& [handle, font] : T().fonts) {
+        for (const auto& [key, picture] : font.rendered) {
+            bytes += static_cast<long>(picture->pixels.size() * sizeof(std::uint32_t));
+        }
+    }
+    return bytes;
 }

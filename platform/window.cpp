@@ -54,6 +54,8 @@ struct WindowState {
     Clock::time_point lastPresent;
     Clock::time_point nextFrame;
 
+    std::string error;  // why the last InitMedia failed
+
     std::vector<std::uint32_t> presented =
         std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
     long presentedFrames = 0;
@@ -187,6 +189,19 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
     return false;
 }
 
+bool IsInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string NoDisplayText(const std::string& detail) {
+    auto value = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return std::string(name) + (v != nullptr ? "=" + std::string(v) : " not set");
+    };
+    return "no display found (" + value("DISPLAY") + ", " + value("WAYLAND_DISPLAY") + "; " + detail + ")";
+}
+
 }  // namespace
 
 bool IsHeadless() {
@@ -243,6 +258,7 @@ bool AskYesNo(const char* caption, const char* text) {
 int InitMedia() {
     WindowState& w = W();
     if (w.started) return 0;
+    w.error.clear();
     if (w.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     } else {
@@ -252,13 +268,23 @@ int InitMedia() {
     }
     Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (!w.headless) systems |= SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
-    if (SDL_Init(systems) != 0) return -1;
+    if (SDL_Init(systems) != 0) {
+        w.error = NoDisplayText(SDL_GetError());
+        return -1;
+    }
+    // Without a display SDL falls back to drawing off screen, where nobody would see the game.
+    if (!w.headless && SDL_getenv("SDL_VIDEODRIVER") == nullptr && IsInvisibleDriver()) {
+        w.error = NoDisplayText(std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver");
+        SDL_Quit();
+        return -1;
+    }
 
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (!w.windowed && !w.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.window = SDL_CreateWindow(Utf8Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth, kScreenHeight, flags);
     if (w.window == nullptr) {
+        w.error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
         return -1;
     }
@@ -289,6 +315,7 @@ int InitMedia() {
         }
     }
     if (w.texture == nullptr) {
+        w.error = std::string("cannot draw into the window: ") + SDL_GetError();
         if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
         SDL_DestroyWindow(w.window);
         w.renderer = nullptr;
@@ -328,6 +355,10 @@ void ShutdownMedia() {
     w.window = nullptr;
     if (w.started) SDL_Quit();
     w.started = false;
+}
+
+std::string MediaError() {
+    return W().error;
 }
 
 int PresentFrame() {

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "sequence/parent.h"
+#include "stage/save_location.h"
 #include "ui/frame_input.h"
 #include "ui/pulse.h"
 #include "ui/screen_rect.h"
@@ -53,7 +54,7 @@ Title::Title() {
     }
     music = LoadSound("data/BGM/mirelunde.ogg", 3);
     okSound = LoadSound("data/SE/ok.ogg", 3);
-    saveExists = PathExists("save.dat") ? 1 : 0;
+    saveExists = save_location::Exists() ? 1 : 0;
 }
 
 Title::~Title() {

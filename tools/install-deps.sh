@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, if any is missing.
+# Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
+# with --test also what the tests, the benchmarks and the package checks need.
+# Usage: install-deps.sh [--test]
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config ccache
+    cmake g++ make pkg-config ccache gzip
     libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
     fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
-    libgtest-dev libgmock-dev libbenchmark-dev
 )
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    dpkg-dev fakeroot desktop-file-utils appstream lintian
+    clang libclang-rt-dev
+)
+
+case "${1:-}" in
+    --test) packages+=("${test_packages[@]}") ;;
+    "") ;;
+    *)
+        echo "usage: $0 [--test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -107,9 +107,13 @@ TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
         {"file", [](const std::filesystem::path& d) { std::ofstream(d / "save.dat") << "x"; }, true},
         {"directory",
          [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "save.dat"); }, true},
+        // The restore and the save use the exact name, so only the exact name may offer to continue.
+        {"other letter case", [](const std::filesystem::path& d) { std::ofstream(d / "SAVE.DAT") << "x"; },
+         false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(directory() / "save.dat");
+        std::filesystem::remove_all(directory() / "SAVE.DAT");
         c.make(directory());
         build();
         EXPECT_EQ(title().saveExists, c.offered ? 1 : 0) << c.name;

@@ -1,0 +1,169 @@
+#include "app/locations.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A save file is 1396 bytes; anything much larger is not one.
+constexpr off_t kLargestOldSave = 64 * 1024;
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return (fs::path(folder) / name).lexically_normal().string();
+}
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool ReadSmallRegularFile(const std::string& path, std::string& bytes, std::string& error, bool& absent) {
+    absent = false;
+    // Non-blocking, so that a FIFO or a device named save.dat cannot hang the start-up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        absent = errno == ENOENT || errno == ENOTDIR;
+        error = SystemError("cannot open", path);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestOldSave) {
+        ::close(fd);
+        absent = true;  // not a save file: nothing to copy
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = SystemError("cannot read", path);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> DataFolderCandidates(const DataSearch& search) {
+    std::vector<std::string> candidates;
+    auto add = [&](const std::string& folder) {
+        if (!folder.empty()) candidates.push_back(fs::path(folder).lexically_normal().string());
+    };
+    if (!search.option.empty()) {
+        // An explicit folder is the only one looked at: a mistyped --datadir must not start other data.
+        add(fs::absolute(search.option).string());
+        return candidates;
+    }
+    if (!search.installRelative.empty() && !search.executableFolder.empty()) {
+        add(Join(search.executableFolder, search.installRelative));
+    } else {
+        add(search.installAbsolute);
+    }
+    if (!search.executableFolder.empty()) add(Join(search.executableFolder, "data"));
+    if (!search.workingDirectory.empty()) add(Join(search.workingDirectory, "data"));
+    // The same folder reached twice (the game started from its own folder) is looked at once.
+    std::vector<std::string> unique;
+    for (const std::string& c : candidates) {
+        bool seen = false;
+        for (const std::string& u : unique) seen = seen || u == c;
+        if (!seen) unique.push_back(c);
+    }
+    return unique;
+}
+
+bool IsDataFolder(const std::string& folder) {
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error)) return false;
+    return PathExists(Join(folder, "image/system/cursor.png").c_str());
+}
+
+std::string FindDataFolder(const std::vector<std::string>& candidates, std::vector<std::string>& tried) {
+    tried.clear();
+    for (const std::string& folder : candidates) {
+        tried.push_back(folder);
+        if (IsDataFolder(folder)) return folder;
+    }
+    return {};
+}
+
+std::string SaveFolder(const std::string& option, const char* xdgDataHome, const char* home) {
+    if (!option.empty()) return fs::absolute(option).lexically_normal().string();
+    // The base directory specification ignores relative values.
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return Join(xdgDataHome, "mirelunde");
+    if (home != nullptr && home[0] == '/') return Join(home, ".local/share/mirelunde");
+    return {};
+}
+
+OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, std::string& error) {
+    error.clear();
+    struct stat st {};
+    if (::lstat(newPath.c_str(), &st) == 0) return OldSaveCopy::NothingToCopy;
+    std::string bytes;
+    bool absent = false;
+    if (!ReadSmallRegularFile(oldPath, bytes, error, absent)) {
+        if (absent) {
+            error.clear();
+            return OldSaveCopy::NothingToCopy;
+        }
+        return OldSaveCopy::Failed;
+    }
+    const fs::path folder = fs::path(newPath).parent_path();
+    std::error_code fsError;
+    fs::create_directories(folder, fsError);
+    if (fsError) {
+        error = "cannot create " + folder.string() + ": " + fsError.message();
+        return OldSaveCopy::Failed;
+    }
+    // A private temporary file, complete on disk, then linked under the new name: link() never replaces a
+    // file that appeared meanwhile.
+    std::string temporary = (folder / "save.dat.copy-XXXXXX").string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        error = SystemError("cannot create a file in", folder.string());
+        return OldSaveCopy::Failed;
+    }
+    const bool written = WriteAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    if (!written) error = SystemError("cannot write", temporary);
+    if (::close(fd) != 0 && written) error = SystemError("cannot write", temporary);
+    OldSaveCopy result = error.empty() ? OldSaveCopy::Copied : OldSaveCopy::Failed;
+    if (result == OldSaveCopy::Copied && ::link(temporary.c_str(), newPath.c_str()) != 0) {
+        if (errno == EEXIST) {
+            result = OldSaveCopy::NothingToCopy;
+        } else {
+            error = SystemError("cannot create", newPath);
+            result = OldSaveCopy::Failed;
+        }
+    }
+    ::unlink(temporary.c_str());
+    return result;
+}
+
+}  // namespace app

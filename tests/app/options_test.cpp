@@ -1,0 +1,77 @@
+// The command line: every option a player can give, the forms of values, and what is refused.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::Options;
+
+TEST(CommandLine, OptionsAndValuesAreReadInEveryForm) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Options::Display display;
+        std::string dataDir, saveDir;
+        bool help, version;
+    };
+    const Case cases[] = {
+        {{}, Options::Display::Ask, "", "", false, false},
+        {{"--windowed"}, Options::Display::Windowed, "", "", false, false},
+        {{"--fullscreen"}, Options::Display::FullScreen, "", "", false, false},
+        {{"--fullscreen", "--windowed"}, Options::Display::Windowed, "", "", false, false},  // the last wins
+        {{"--datadir", "/x/data"}, Options::Display::Ask, "/x/data", "", false, false},
+        {{"--datadir=/x/data", "--savedir=rel"}, Options::Display::Ask, "/x/data", "rel", false, false},
+        {{"--savedir", "--windowed"}, Options::Display::Ask, "", "--windowed", false, false},  // a value
+        {{"--help"}, Options::Display::Ask, "", "", true, false},
+        {{"--version", "--windowed"}, Options::Display::Windowed, "", "", false, true},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(app::ParseOptions(c.arguments, options, error)) << error;
+        EXPECT_EQ(options.display, c.display);
+        EXPECT_EQ(options.dataDir, c.dataDir);
+        EXPECT_EQ(options.saveDir, c.saveDir);
+        EXPECT_EQ(options.help, c.help);
+        EXPECT_EQ(options.version, c.version);
+        EXPECT_TRUE(options.testScript.empty());
+    }
+}
+
+TEST(CommandLine, UnknownOptionsMissingValuesAndStrayWordsAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reasonContains;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},         {{"-h"}, "-h"},
+        {{"save.dat"}, "save.dat"},       {{"--windowed", "--datadir"}, "--datadir"},
+        {{"--datadir="}, "--datadir"},    {{"--windowed=yes"}, "takes no value"},
+        {{"--help", "--nope"}, "--nope"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(app::ParseOptions(c.arguments, options, error)) << c.reasonContains;
+        EXPECT_NE(error.find(c.reasonContains), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, HelpListsThePlayersOptionsAndNotTheTestingOne) {
+    const std::string usage = app::UsageText();
+    for (const char* option :
+         {"--help", "--version", "--windowed", "--fullscreen", "--datadir", "--savedir"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(usage.find("--test-script"), std::string::npos);
+    Options options;
+    std::string error;
+    ASSERT_TRUE(app::ParseOptions({"--test-script", "steps.txt"}, options, error));
+    EXPECT_EQ(options.testScript, "steps.txt");
+    EXPECT_NE(app::VersionText().find("mirelunde "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The built game started as a player would, for what it cannot run without: each missing piece gives exit
+// status 1 and a line naming what is missing and where it was looked for; a wrong command line gives 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Startup : public ::testing::Test {
+  protected:
+    test_support::TempDir dir;
+
+    // Runs the game from an empty working directory with no display and SDL's drivers not chosen.
+    Outcome run(const std::string& arguments, const std::string& environment = "",
+                const std::string& executable = MIRELUNDE_EXECUTABLE) {
+        const fs::path cwd = dir.path() / "cwd";
+        fs::create_directories(cwd);
+        const std::string command =
+            "cd '" + cwd.string() +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER XDG_DATA_HOME='" +
+            (dir.path() / "xdg").string() + "' " + environment + " '" + executable + "' " + arguments +
+            " > '" + (dir.path() / "out").string() + "' 2> '" + (dir.path() / "err").string() +
+            "' < /dev/null";
+        const int raw = std::system(command.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = ReadAll(dir.path() / "out");
+        o.err = ReadAll(dir.path() / "err");
+        return o;
+    }
+    // A folder the game takes for its data (only the cursor picture is looked for before the window opens).
+    std::string fakeData() {
+        const fs::path data = dir.path() / "data";
+        fs::create_directories(data / "image/system");
+        std::ofstream(data / "image/system/cursor.png") << "png";
+        return data.string();
+    }
+};
+
+TEST_F(Startup, NoDataFolderNamesEveryPlaceLookedAt) {
+    // A copy of the game away from any data, started from an empty folder.
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(MIRELUNDE_EXECUTABLE, bin / "mirelunde");
+    const Outcome o = run("--windowed", "", (bin / "mirelunde").string());
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("data"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find((bin / "data").string()), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find((dir.path() / "cwd/data").string()), std::string::npos) << o.err;
+
+    const Outcome typo = run("--datadir '" + (dir.path() / "nothing").string() + "'");
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_NE(typo.err.find("looked in: " + (dir.path() / "nothing").string()), std::string::npos)
+        << typo.err;
+}
+
+TEST_F(Startup, NoJapaneseFontSaysSoAndWhereItLooked) {
+    const fs::path fonts = dir.path() / "fonts";
+    fs::create_directories(fonts);
+    std::ofstream(dir.path() / "fonts.conf")
+        << "<?xml version=\"1.0\"?><fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
+        << (dir.path() / "cache").string() << "</cachedir></fontconfig>";
+    const Outcome o = run("--windowed --datadir '" + fakeData() + "'",
+                          "FONTCONFIG_FILE='" + (dir.path() / "fonts.conf").string() + "'");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("Japanese font"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(fonts.string()), std::string::npos) << o.err;
+}
+
+TEST_F(Startup, NoDisplaySaysSoInsteadOfRunningInvisibly) {
+    const Outcome o = run("--windowed --datadir '" + fakeData() + "'", "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("DISPLAY not set"), std::string::npos) << o.err;
+}
+
+TEST_F(Startup, AWholeRunWithoutASoundDeviceIsSilentAndPrintsNothing) {
+    if (!fs::exists(fs::path(MIRELUNDE_EXECUTABLE).parent_path() / "data/image/system/icon.png")) {
+        GTEST_SKIP() << "the game's data is not built";
+    }
+    // SDL picks its audio driver itself, as for a player; SIGINT reaches the game as a window close.
+    const Outcome o = run("--windowed", "SDL_VIDEODRIVER=dummy timeout --preserve-status -s INT 3");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "") << "no ALSA messages, no missing file";
+    EXPECT_FALSE(fs::exists(dir.path() / "xdg/mirelunde")) << "the save folder is made only by a save";
+}
+
+TEST_F(Startup, CommandLineAnswersWithoutStartingTheGame) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* inOut;
+        const char* inErr;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--savedir", ""},
+        {"--version", 0, "mirelunde 1.", ""},
+        {"--frobnicate", 2, "", "unknown option '--frobnicate'"},
+        {"--datadir", 2, "", "Usage:"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.arguments);
+        EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.err;
+        EXPECT_NE(o.out.find(c.inOut), std::string::npos) << c.arguments << ": " << o.out;
+        EXPECT_NE(o.err.find(c.inErr), std::string::npos) << c.arguments << ": " << o.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "xdg")) << "nothing is written for a command-line answer";
+}
+
+}  // namespace
