@@ -103,8 +103,6 @@ int FindWhatTheGameNeeds(const Options& options) {
 
 bool StartUp(Options::Display display) {
     frameInput = FrameInput{};
-    SetDisplayMode(800, 600, 16, 60);
-    SetFullScreenFit(0);
     bool fullScreen = display == Options::Display::FullScreen;
     if (display == Options::Display::Ask) {
         fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
@@ -115,7 +113,6 @@ bool StartUp(Options::Display display) {
     SetWindowIcon(kWindowIcon);
     SetWindowTitle(Sjis("mirelunde"));
     SetDrawTarget(kBackBuffer);
-    SetDefaultFontSize(30);
     if (Sequence::root == nullptr) Sequence::root = new Sequence::Parent();
     return true;
 }

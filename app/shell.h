@@ -7,7 +7,7 @@ struct FrameInput;
 
 namespace app {
 
-// Sets the display mode, asks whether to start in full screen (or takes the mode given on the command line),
+// Asks whether to start in full screen (or takes the mode given on the command line),
 // starts the platform and creates the screen root. Returns false when the platform cannot start (no
 // display); the root is then not created.
 bool StartUp(Options::Display display = Options::Display::Ask);

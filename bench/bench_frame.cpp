@@ -78,8 +78,7 @@ struct Scene {
         SetBlendMode(kBlendNone, 255);
         DrawImage(0, 0, background, false);
         for (int prop : props) DrawImage(0, 0, prop, true);
-        DrawFontText(12, 552, Sjis("錆びた柵の向こうに、何かが光っている。"), MakeColor(255, 255, 255), font,
-                     0);
+        DrawFontText(12, 552, Sjis("錆びた柵の向こうに、何かが光っている。"), MakeColor(255, 255, 255), font);
         SetBlendMode(kBlendAdd, 160);
         for (int i = 0; i < 40; ++i) {
             int x = static_cast<int>((i * 97 + frame * 3) % kWidth);
@@ -164,7 +163,7 @@ void BM_TextCached(benchmark::State& state) {
     const char* line = Sjis("錆びた柵の向こうに、何かが光っている。");
     for (auto _ : state) {
         ClearDrawTarget();  // a new frame, so that the recorded draws do not pile up
-        DrawFontText(12, 552, line, MakeColor(255, 255, 255), scene.font, 0);
+        DrawFontText(12, 552, line, MakeColor(255, 255, 255), scene.font);
     }
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -18,10 +18,8 @@
 // ---------------------------------------------------------------------------------------------------------------
 // Display, window and lifetime
 
-// Records the picture size, colour depth and refresh rate that InitMedia will use (800 x 600 at 60 Hz).
-void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate);
-// Mode 0: in full screen keep the desktop resolution and scale the picture to fit, aspect kept, centred.
-void SetFullScreenFit(int mode);
+// The picture is always 800 x 600 with 32-bit pixels, shown at (at most) 60 frames a second; full screen
+// keeps the desktop resolution and scales the picture to fit, aspect kept, centred.
 // 1 for a window, 0 for full screen; takes effect at InitMedia.
 void SetWindowedMode(int windowed);
 // Window caption (Shift_JIS); may be called before and after InitMedia.
@@ -106,13 +104,11 @@ constexpr int kFontAntialiased = 1;
 // never exhausts fonts.
 int CreateFontHandle(const char* face, int size, int thickness, int type);
 // Draws one line of Shift_JIS text with its top-left corner at (x, y).
-int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font, std::uint32_t edgeColor = 0);
+int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font);
 // As DrawFontText, with printf formatting.
 int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 std::uint32_t MakeColor(int red, int green, int blue);
-// Size of the kit's default font, used where a font handle is not given.
-void SetDefaultFontSize(int size);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Sound

@@ -58,7 +58,7 @@ struct Font {
 struct TextState {
     FcConfig* config = nullptr;
     bool ttfStarted = false;
-    int defaultSize = 16;
+    int defaultSize = 16;  // the size of a font asked for with size 0 or less
     std::unordered_map<std::string, FontFile> faces;  // Shift_JIS face name → file
     std::map<std::tuple<std::string, int, int, int>, int> byParameters;
     std::unordered_map<int, Font> fonts;
@@ -216,9 +216,7 @@ int CreateFontHandle(const char* face, int size, int thickness, int type) {
     return handle;
 }
 
-int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font, std::uint32_t /*edgeColor*/) {
-    // The edge colour belongs to edged font types, which this layer does not offer; it is accepted and
-    // unused.
+int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font) {
     Font* found = FindFont(font);
     if (found == nullptr || text == nullptr) return -1;
     if (*text == '\0') return 0;
@@ -248,17 +246,13 @@ int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const cha
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (n < 0) return -1;
-    return DrawFontText(x, y, buffer, color, font, 0);
+    return DrawFontText(x, y, buffer, color, font);
 }
 
 std::uint32_t MakeColor(int red, int green, int blue) {
     return (static_cast<std::uint32_t>(std::clamp(red, 0, 255)) << 16) |
            (static_cast<std::uint32_t>(std::clamp(green, 0, 255)) << 8) |
            static_cast<std::uint32_t>(std::clamp(blue, 0, 255));
-}
-
-void SetDefaultFontSize(int size) {
-    if (size > 0) T().defaultSize = size;
 }
 
 void DeleteAllFonts() {

@@ -326,15 +326,6 @@ SDL_Renderer* Renderer() {
 
 using namespace platform_detail;
 
-void SetDisplayMode(int /*width*/, int /*height*/, int /*bitsPerPixel*/, int /*refreshRate*/) {
-    // The picture is always 800 x 600 with 32-bit pixels in memory, shown at (at most) 60 frames a second,
-    // whatever the desktop's mode: nothing to record.
-}
-
-void SetFullScreenFit(int /*mode*/) {
-    // Full screen always keeps the desktop resolution and scales the picture to fit, aspect kept, centred.
-}
-
 void SetWindowedMode(int windowed) {
     WindowState& w = W();
     const bool toWindow = windowed != 0;

@@ -132,17 +132,17 @@ void Title::draw(const FrameInput& input) const {
 
     for (int k = 0; k < 5; ++k) {
         DrawFontText(140 + 100 * k, 130, texts.name[k], MakeColor(Clamp255(frameCount - 80 * k), 0, 0),
-                     titleFont, 0);
+                     titleFont);
     }
 
     const int v = Clamp255(frameCount - kMenuDelay);
     const std::uint32_t entryColour = MakeColor(v, v, v);
-    DrawFontText(kStartArea.left, kStartArea.top, texts.start, entryColour, menuFont, 0);
+    DrawFontText(kStartArea.left, kStartArea.top, texts.start, entryColour, menuFont);
     if (saveExists == 1) {
-        DrawFontText(kContinueArea.left, kContinueArea.top, texts.resume, entryColour, menuFont, 0);
+        DrawFontText(kContinueArea.left, kContinueArea.top, texts.resume, entryColour, menuFont);
     }
-    DrawFontText(kQuitArea.left, kQuitArea.top, texts.quit, entryColour, menuFont, 0);
-    DrawFontText(kHowtoArea.left, kHowtoArea.top, texts.howto, entryColour, smallFont, 0);
+    DrawFontText(kQuitArea.left, kQuitArea.top, texts.quit, entryColour, menuFont);
+    DrawFontText(kHowtoArea.left, kHowtoArea.top, texts.howto, entryColour, smallFont);
 
     if (howtoPage >= 0) {
         DrawImage(0, 0, howtoImages[howtoPage], true);

@@ -1,6 +1,6 @@
-// The texts of the story events, in the script format of the event text box: a spoken line starts with the
-// speaker's name and "「", narration has no name, "B" waits for a click, "C" clears the page, and every
-// script ends with "BCE". Written in UTF-8 here; the Director gets them as Shift_JIS.
+// The texts of the story events, composed into the script format of the event text box like every script of
+// the game (ui/script_text.h): a spoken line starts with the speaker's name and "「", narration has no name.
+// Written in UTF-8 here; the Director gets them as Shift_JIS.
 #pragma once
 
 #include <string>

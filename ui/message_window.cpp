@@ -11,5 +11,5 @@ MessageWindow::MessageWindow() {
 void MessageWindow::draw() const {
     if (visible != 1 || text == nullptr) return;
     DrawImage(10, 550, image, true);
-    DrawFontText(12, 552, text, MakeColor(255, 255, 255), font, 0);
+    DrawFontText(12, 552, text, MakeColor(255, 255, 255), font);
 }

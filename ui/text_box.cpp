@@ -94,6 +94,6 @@ void TextBox::newLine() {
 void TextBox::draw() const {
     DrawImage(10, 350, frameImage, true);
     for (int r = 0; r < kRows; ++r) {
-        DrawFontText(30, 400 + 30 * r, page[r], MakeColor(255, 255, 255), font, 0);
+        DrawFontText(30, 400 + 30 * r, page[r], MakeColor(255, 255, 255), font);
     }
 }

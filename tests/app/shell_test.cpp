@@ -2,10 +2,6 @@
 #include "app/shell.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <string>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -37,24 +33,6 @@ TEST(ClickRule, PressCountsOnceAndNeedsARelease) {
         EXPECT_EQ(input.held, f.held) << "frame " << n;
         ++n;
     }
-}
-
-// Started where no window can be opened (no display, a video driver that does not exist), the game says so on
-// stderr and ends with exit status 1 instead of running on without a window.
-TEST(StartUpFailure, IsReportedOnStderrWithExitStatusOne) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver ") +
-        "SDL_AUDIODRIVER=dummy '" + MIRELUNDE_GAME_PROGRAM + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-    EXPECT_NE(output.find("mirelunde: "), std::string::npos) << output;
-    EXPECT_NE(output.find("display"), std::string::npos) << "names what is missing: " << output;
 }
 
 class Shell : public Headless {

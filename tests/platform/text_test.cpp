@@ -16,7 +16,7 @@ class PlatformText : public test_support::Headless {
     // Draws one line on a black picture and returns the presented pixels.
     std::vector<std::uint32_t> Drawn(int font, const char* text, std::uint32_t color = 0xFFFFFF) {
         ClearDrawTarget();
-        EXPECT_EQ(DrawFontText(100, 100, text, color, font, 0), 0);
+        EXPECT_EQ(DrawFontText(100, 100, text, color, font), 0);
         PresentFrame();
         return PresentedPixels();
     }

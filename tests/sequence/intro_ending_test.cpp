@@ -14,8 +14,8 @@
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 #include "sequence/game/start.h"
-#include "story/script_layout.h"
 #include "support/headless.h"
+#include "support/script_layout.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "platform/sjis.h"
 #include "story/event_texts.h"
-#include "story/script_layout.h"
 #include "story_driver.h"
+#include "support/script_layout.h"
 #include "world/lock_combination.h"
 
 namespace {

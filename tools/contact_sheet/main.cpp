@@ -89,7 +89,7 @@ bool SceneSheets(World& world, const std::filesystem::path& out, const char* sce
         int stacked = 0;
         for (size_t j = 0; j < i; ++j) stacked += areas[j]->x == area.x && areas[j]->y == area.y ? 1 : 0;
         const int x = std::max(2, std::min(area.x + 4, 800 - 8 * static_cast<int>(label.size()) - 4));
-        DrawFontText(x, area.y + 4 + 18 * stacked, Sjis(label), colour & 0xFFFFFFu, font, 0);
+        DrawFontText(x, area.y + 4 + 18 * stacked, Sjis(label), colour & 0xFFFFFFu, font);
     }
     PresentFrame();
     std::vector<std::uint32_t> pixels = platform_testing::PresentedPixels();

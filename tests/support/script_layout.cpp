@@ -1,4 +1,4 @@
-#include "story/script_layout.h"
+#include "support/script_layout.h"
 
 #include <algorithm>
 #include <cstring>
