@@ -29,6 +29,9 @@ namespace {
 
 constexpr const char* kWindowIcon = "data/image/system/icon.png";
 
+// Written only by the frame loop; the screens get it read-only.
+FrameInput frameInput;
+
 // What the game cannot run without is said on stderr and, where one can be shown, in a dialog.
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mirelunde: %s\n", message.c_str());
@@ -99,6 +102,7 @@ int FindWhatTheGameNeeds(const Options& options) {
 }  // namespace
 
 bool StartUp(Options::Display display) {
+    frameInput = FrameInput{};
     SetDisplayMode(800, 600, 16, 60);
     SetFullScreenFit(0);
     bool fullScreen = display == Options::Display::FullScreen;
@@ -120,18 +124,22 @@ bool AltF4Down() {
     return (IsKeyDown(kKeyLeftAlt) || IsKeyDown(kKeyRightAlt)) && IsKeyDown(kKeyF4);
 }
 
+const FrameInput& CurrentInput() {
+    return frameInput;
+}
+
 bool RunFrame() {
     if (PumpMessages() != 0) return false;
     if (ClearDrawTarget() != 0) return false;
-    if (quitRequested) return false;
+    if (Sequence::root->quitRequested) return false;
     if (AltF4Down()) return false;
     int x = 0;
     int y = 0;
     GetMousePosition(&x, &y);
-    FrameInput.x = x;
-    FrameInput.y = y;
-    ApplyClickRule((GetMouseButtons() & kMouseLeft) != 0);
-    Sequence::root->update();
+    frameInput.x = x;
+    frameInput.y = y;
+    ApplyClickRule(frameInput, (GetMouseButtons() & kMouseLeft) != 0);
+    Sequence::root->update(frameInput);
     return PresentFrame() == 0;
 }
 
@@ -176,7 +184,8 @@ int Run(int argc, char** argv) {
     if (const int status = FindWhatTheGameNeeds(options); status != 0) return status;
     if (!StartUp(options.display)) {
         const std::string why = MediaError();
-        const int status = Fail(why.empty() ? std::string("the game's window could not be opened") : why);
+        const int status =
+            Fail("the window could not be opened" + (why.empty() ? std::string() : ": " + why));
         ShutdownMedia();
         return status;
     }

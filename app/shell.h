@@ -3,6 +3,8 @@
 
 #include "app/options.h"
 
+struct FrameInput;
+
 namespace app {
 
 // Sets the display mode, asks whether to start in full screen (or takes the mode given on the command line),
@@ -21,5 +23,7 @@ int Run(int argc, char** argv);
 
 // Either Alt key together with F4.
 bool AltF4Down();
+// The mouse state the last frame sampled and handed to the screens (cleared by StartUp).
+const FrameInput& CurrentInput();
 
 }  // namespace app

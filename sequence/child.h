@@ -1,6 +1,8 @@
 // Base of the top-level screens (the title and the game screen).
 #pragma once
 
+struct FrameInput;
+
 namespace Sequence {
 
 class Parent;
@@ -8,8 +10,8 @@ class Parent;
 class Child {
   public:
     virtual ~Child() = default;
-    // Updates and draws one frame; may write the root's request.
-    virtual void update(Parent& parent) = 0;
+    // Updates and draws one frame with this frame's input; may write the root's request.
+    virtual void update(Parent& parent, const FrameInput& input) = 0;
 };
 
 }  // namespace Sequence

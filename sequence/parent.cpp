@@ -11,8 +11,8 @@ Parent::Parent() {
     child = std::make_unique<Title>();
 }
 
-void Parent::update() {
-    child->update(*this);
+void Parent::update(const FrameInput& input) {
+    child->update(*this, input);
     switch (request) {
         case kToTitle:
             child.reset();
@@ -25,6 +25,9 @@ void Parent::update() {
         case kContinueGame:
             child.reset();
             child = Game::Parent::continuedGame();
+            break;
+        case kQuit:
+            quitRequested = 1;
             break;
         default:
             break;

@@ -9,6 +9,7 @@
 #include "stage/save_location.h"
 #include "ui/frame_input.h"
 #include "ui/pulse.h"
+#include "ui/screen_rect.h"
 
 namespace Sequence {
 namespace {
@@ -28,14 +29,11 @@ const Texts& ScreenTexts() {
     return texts;
 }
 
-struct MenuArea {
-    int left, top, right, bottom;  // exclusive bounds
-    bool contains(int x, int y) const { return left < x && x < right && top < y && y < bottom; }
-};
-constexpr MenuArea kStartArea{300, 300, 500, 350};
-constexpr MenuArea kContinueArea{275, 400, 525, 450};
-constexpr MenuArea kQuitArea{325, 500, 475, 550};
-constexpr MenuArea kHowtoArea{600, 50, 800, 80};
+// The menu entries: where each is written (its top-left corner) and where it reacts to the pointer.
+constexpr ScreenRect kStartArea{300, 300, 500, 350};
+constexpr ScreenRect kContinueArea{275, 400, 525, 450};
+constexpr ScreenRect kQuitArea{325, 500, 475, 550};
+constexpr ScreenRect kHowtoArea{600, 50, 800, 80};
 
 int Clamp255(int v) {
     return std::clamp(v, 0, 255);
@@ -64,24 +62,24 @@ Title::~Title() {
     DeleteAllSounds();
 }
 
-void Title::update(Parent& parent) {
+void Title::update(Parent& parent, const FrameInput& input) {
     if (musicStarted == 0) {
         musicStarted = 1;
         StartSound(music, kPlayLoop, true);
     }
-    step();
-    draw();
+    step(input);
+    draw(input);
     if (fade > 0 || leaving == 0) return;
     if (continueChosen) {
         parent.request = Parent::kContinueGame;
     } else if (quitChosen) {
-        quitRequested = 1;
+        parent.request = Parent::kQuit;
     } else {
         parent.request = Parent::kNewGame;
     }
 }
 
-void Title::step() {
+void Title::step(const FrameInput& input) {
     frameCount = (frameCount + 1) % 0x7FFFFFFF;
     if (leaving == 1 && fade >= 0) {
         fade -= 3;
@@ -89,18 +87,18 @@ void Title::step() {
         fade += 1;
     }
 
-    const bool clicked = FrameInput.clicked == 1;
+    const bool clicked = input.clicked == 1;
     if (howtoPage >= 0) {
-        cursor.current = 7;
+        cursor.current = Cursor::kWait;
         if (clicked && ++howtoPage > kHowtoPages - 1) howtoPage = -1;
         return;
     }
 
-    const int x = FrameInput.x;
-    const int y = FrameInput.y;
+    const int x = input.x;
+    const int y = input.y;
     const bool menuLive = frameCount > kMenuDelay;
     auto choose = [&](std::int32_t continueEntry, std::int32_t quitEntry) {
-        cursor.current = 1;
+        cursor.current = Cursor::kHand;
         if (!clicked || leaving == 1) return;
         StartSound(okSound, kPlayBackground, true);
         leaving = 1;
@@ -114,14 +112,14 @@ void Title::step() {
     } else if (menuLive && kQuitArea.contains(x, y)) {
         choose(0, 1);
     } else if (menuLive && kHowtoArea.contains(x, y)) {
-        cursor.current = 1;
+        cursor.current = Cursor::kHand;
         if (clicked) howtoPage = 0;
     } else {
-        cursor.current = 0;
+        cursor.current = Cursor::kPointer;
     }
 }
 
-void Title::draw() const {
+void Title::draw(const FrameInput& input) const {
     const Texts& texts = ScreenTexts();
     SetDrawBrightness(fade, fade, fade);
     SetSoundVolume(fade, music);
@@ -137,16 +135,18 @@ void Title::draw() const {
 
     const int v = Clamp255(frameCount - kMenuDelay);
     const std::uint32_t entryColour = MakeColor(v, v, v);
-    DrawFontText(300, 300, texts.start, entryColour, menuFont, 0);
-    if (saveExists == 1) DrawFontText(275, 400, texts.resume, entryColour, menuFont, 0);
-    DrawFontText(325, 500, texts.quit, entryColour, menuFont, 0);
-    DrawFontText(600, 50, texts.howto, entryColour, smallFont, 0);
+    DrawFontText(kStartArea.left, kStartArea.top, texts.start, entryColour, menuFont, 0);
+    if (saveExists == 1) {
+        DrawFontText(kContinueArea.left, kContinueArea.top, texts.resume, entryColour, menuFont, 0);
+    }
+    DrawFontText(kQuitArea.left, kQuitArea.top, texts.quit, entryColour, menuFont, 0);
+    DrawFontText(kHowtoArea.left, kHowtoArea.top, texts.howto, entryColour, smallFont, 0);
 
     if (howtoPage >= 0) {
         DrawImage(0, 0, howtoImages[howtoPage], true);
         DrawFontTextFormatted(0, 0, MakeColor(255, 255, 255), smallFont, "%d / 5", howtoPage + 1);
     }
-    cursor.draw();
+    cursor.draw(input);
 }
 
 }  // namespace Sequence

@@ -34,11 +34,11 @@ class Title : public Child {
 
     Title();
     ~Title() override;
-    void update(Parent& parent) override;
+    void update(Parent& parent, const FrameInput& input) override;
 
   private:
-    void step();
-    void draw() const;
+    void step(const FrameInput& input);
+    void draw(const FrameInput& input) const;
 };
 
 }  // namespace Sequence

@@ -5,6 +5,14 @@
 #include "stage/save_file.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"
+#include "ui/screen_rect.h"
+
+namespace {
+
+// The save icon at the top right: drawn at its top-left corner, clicked strictly inside.
+constexpr ScreenRect kSaveIcon{740, 10, 790, 60};
+
+}  // namespace
 
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
@@ -12,7 +20,7 @@ Stage::Stage(int continueGame) {
     if (continueGame == 1) save_file::Restore(*world, *inventory, save_location::Path());
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
-    director = std::make_unique<Director>(*cursor, *world, *inventory, playerControl, gameCleared);
+    director = std::make_unique<Director>(*cursor, *world, *inventory);
     messageWindow = std::make_unique<MessageWindow>();
     saveIcon = LoadImageFile("data/image/system/save.png");
     saveIconHover = LoadImageFile("data/image/system/save2.png");
@@ -21,38 +29,38 @@ Stage::Stage(int continueGame) {
 Stage::~Stage() = default;
 
 bool Stage::overSaveIcon(int x, int y) {
-    return 740 < x && x < 790 && 10 < y && y < 60;
+    return kSaveIcon.contains(x, y);
 }
 
-void Stage::update() {
-    if (playerControl == 1) {
-        world->update(*cursor, inventory->open, inventory->activeItemName());
-        world->updateMessage(*messageWindow, inventory->activeItemName());
-        inventory->handleClick();
+void Stage::update(const FrameInput& input) {
+    if (playerControl() == 1) {
+        world->update(*cursor, input, inventory->open, inventory->activeItemId());
+        world->updateMessage(*messageWindow, input, inventory->activeItemId());
+        inventory->handleClick(input);
         inventory->advancePickup();
     }
     // Asked again: an item selected in this frame already counts for the story.
-    director->step(inventory->activeItemName(), world->currentScene);
-    saveCheck();
+    director->step(inventory->activeItemId(), world->currentScene);
+    saveCheck(input);
 }
 
-void Stage::saveCheck() {
-    if (FrameInput.clicked != 1 || !overSaveIcon(FrameInput.x, FrameInput.y)) return;
+void Stage::saveCheck(const FrameInput& input) {
+    if (input.clicked != 1 || !overSaveIcon(input.x, input.y)) return;
     // A save that fails keeps the previous one and says so in the remark window; success stays silent.
     if (save_location::EnsureFolder() && save_file::Write(*world, *inventory, save_location::Path())) return;
     messageWindow->text = Sjis("記録できませんでした");
     messageWindow->visible = 1;
 }
 
-void Stage::draw() const {
+void Stage::draw(const FrameInput& input) const {
     world->draw();
-    if (playerControl == 1) {
+    if (playerControl() == 1) {
         messageWindow->draw();
-        inventory->drawWindow();
-        inventory->drawPickupEffects();
+        inventory->drawWindow(input);
+        inventory->drawPickupEffects(input);
     }
     // The text box and the black overlay; the save icon and the cursor stay visible above the overlay.
     director->draw();
-    DrawImage(740, 10, overSaveIcon(FrameInput.x, FrameInput.y) ? saveIconHover : saveIcon, true);
-    cursor->draw();
+    DrawImage(kSaveIcon.left, kSaveIcon.top, overSaveIcon(input.x, input.y) ? saveIconHover : saveIcon, true);
+    cursor->draw(input);
 }

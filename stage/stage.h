@@ -11,6 +11,8 @@
 #include "ui/message_window.h"
 #include "world/world.h"
 
+struct FrameInput;
+
 class Stage {
   public:
     std::unique_ptr<World> world;
@@ -18,8 +20,6 @@ class Stage {
     std::unique_ptr<Inventory> inventory;
     std::unique_ptr<Director> director;
     std::unique_ptr<MessageWindow> messageWindow;
-    std::int32_t playerControl = 1;  // 0 while a story event runs
-    std::int32_t gameCleared = 0;
     int saveIcon = -1;       // "data/image/system/save.png"
     int saveIconHover = -1;  // "data/image/system/save2.png"
 
@@ -27,12 +27,17 @@ class Stage {
     explicit Stage(int continueGame);
     ~Stage();
 
-    void update();
-    void draw() const;
+    // 1 while the player has control, 0 while a story event runs; the story decides.
+    std::int32_t playerControl() const { return director->playerControl(); }
+    // 1 once the game is cleared; the play phase then moves on to the ending.
+    std::int32_t gameCleared() const { return director->gameCleared(); }
+
+    void update(const FrameInput& input);
+    void draw(const FrameInput& input) const;
 
     // The pointer is over the save icon (all four bounds strict).
     static bool overSaveIcon(int x, int y);
 
   private:
-    void saveCheck();
+    void saveCheck(const FrameInput& input);
 };

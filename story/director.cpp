@@ -9,41 +9,27 @@
 namespace {
 
 constexpr char kBlackImage[] = "data/image/system/black.png";
-constexpr int kWaitCursor = 7;
-
-template <typename T>
-T* Lookup(const std::map<std::string, T*>& table, const std::string& key) {
-    auto it = table.find(key);
-    return it == table.end() ? nullptr : it->second;
-}
 
 }  // namespace
 
-Director::Director(Cursor& cursor, World& world, Inventory& inventory, std::int32_t& playerControl,
-                   std::int32_t& gameCleared)
-    : cursor(cursor),
-      world(world),
-      playerControl(playerControl),
-      gameCleared(gameCleared),
-      closeUpName(world.closeUpName) {
-    for (auto& [key, object] : world.objects) objects.emplace(key, object.get());
-    for (auto& [key, item] : inventory.items) items.emplace(key, item.get());
+Director::Director(Cursor& cursor, World& world, Inventory& inventory)
+    : cursor_(cursor), world_(world), inventory_(inventory) {
     fadeImage = LoadImageFile(kBlackImage);
 }
 
-void Director::step(const std::string& activeItem, const std::string& scene) {
-    activeItemName = activeItem;
+void Director::step(const ItemId& active, const std::string& scene) {
+    activeItem = active;
     currentScene = &scene;
     applyRules();
     runEvents();
     if (textShown == 1) textBox.update();
-    if (playerControl == 0) cursor.current = kWaitCursor;
+    if (playerControl_ == 0) cursor_.current = Cursor::kWait;
 }
 
 void Director::applyRules() {
     for (const Rule& rule : InteractionRules()) {
         if (!isClicked(rule.object)) continue;
-        if (!rule.requiredItem.empty() && !isActiveItem(rule.requiredItem)) continue;
+        if (!rule.requiredItem.isNone() && !rule.requiredItem.matches(activeItem)) continue;
         for (const RuleEffect& effect : rule.effects) applyEffect(effect);
     }
 }
@@ -80,18 +66,18 @@ void Director::draw() const {
 }
 
 bool Director::isClicked(const std::string& key) const {
-    if (playerControl == 0) return false;
-    const WorldObject* object = Lookup(objects, key);
+    if (playerControl_ == 0) return false;
+    const WorldObject* object = world_.find(key);
     return object != nullptr && object->clicked == 1;
 }
 
 bool Director::isShown(const std::string& key) const {
-    const WorldObject* object = Lookup(objects, key);
+    const WorldObject* object = world_.find(key);
     return object != nullptr && object->shown == 1;
 }
 
 bool Director::isActiveItem(const std::string& key) const {
-    return activeItemName == key;
+    return ItemId(key).matches(activeItem);
 }
 
 void Director::hideObject(const std::string& key) {
@@ -103,25 +89,25 @@ void Director::showObject(const std::string& key) {
 }
 
 void Director::setObjectState(const std::string& key, std::int32_t active, std::int32_t shown) {
-    if (WorldObject* object = Lookup(objects, key)) {
+    if (WorldObject* object = world_.find(key)) {
         object->active = active;
         object->shown = shown;
     }
 }
 
 void Director::giveItem(const std::string& key) {
-    if (Item* item = Lookup(items, key)) {
+    if (Item* item = inventory_.find(key)) {
         item->owned = 1;
         item->pickupFrame = 1;
     }
 }
 
 void Director::takeItem(const std::string& key) {
-    if (Item* item = Lookup(items, key)) item->owned = 0;
+    if (Item* item = inventory_.find(key)) item->owned = 0;
 }
 
 void Director::setCloseUp(const std::string& key) {
-    closeUpName = key;
+    world_.showCloseUpsOf(key);
 }
 
 void Director::fadeOutStep() {

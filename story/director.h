@@ -1,50 +1,51 @@
 // The story controller of the play phase: applies the interaction rules to this frame's clicks, runs the
 // story events (which take control away, show texts, fade to black and change the world), and owns the event
-// text box and the black overlay.
+// text box, the black overlay and the two flags the Stage reads: whether the player has control, and whether
+// the game is cleared.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "story/event_phases.h"
 #include "ui/text_box.h"
+#include "world/item_id.h"
 
 struct Cursor;
-struct Item;
 struct RuleEffect;
 struct StoryEvent;
-struct WorldObject;
 class Inventory;
 class World;
 
 class Director {
   public:
     TextBox textBox;
-    Cursor& cursor;
-    World& world;
-    std::map<std::string, WorldObject*> objects;
-    std::map<std::string, Item*> items;
-    std::string activeItemName;                 // this frame's active item key, or "null"
+    ItemId activeItem;                          // this frame's active item, or none
     const std::string* currentScene = nullptr;  // the World's current scene, as passed this frame
-    std::int32_t& playerControl;
-    std::int32_t& gameCleared;
-    std::string& closeUpName;    // the World's close-up view name
-    std::int32_t eventType = 0;  // running story event 1..7, 0 none
-    std::int32_t eventStep = 0;  // its step; while none runs, the trigger delay
-    int fadeImage = -1;          // "data/image/system/black.png"
-    std::int32_t fade = 0;       // black overlay, drawn clamped to 0..255
+    std::int32_t eventType = 0;                 // running story event 1..7, 0 none
+    EventPhase eventPhase = EventPhase::kNone;  // where the running event is in its state list
+    std::int32_t phaseFrames = 0;               // frames spent in a fixed-length phase so far
+    std::int32_t triggerDelay = 0;              // frames an event's condition has held, while none runs
+    int fadeImage = -1;                         // "data/image/system/black.png"
+    std::int32_t fade = 0;                      // black overlay, drawn clamped to 0..255
     std::int32_t textShown = 0;
     std::int32_t harmonicaLatch = 0;
 
-    Director(Cursor& cursor, World& world, Inventory& inventory, std::int32_t& playerControl,
-             std::int32_t& gameCleared);
+    Director(Cursor& cursor, World& world, Inventory& inventory);
+
+    // 1 while the player has control, 0 while a story event runs.
+    std::int32_t playerControl() const { return playerControl_; }
+    // 1 once the last event has faded out.
+    std::int32_t gameCleared() const { return gameCleared_; }
 
     // Once per frame, also while an event runs: rules, events, the text box, the wait cursor.
     // While the player has no control the Director sees no clicks: the World is not updated during an event,
     // so a click registered in the frame an event started would otherwise count again in every frame.
-    void step(const std::string& activeItem, const std::string& scene);
+    void step(const ItemId& activeItem, const std::string& scene);
     void applyRules();
     void runEvents();
+    // Takes control away and starts event 1..7 at the first row of its state list.
+    void startEvent(int number);
     // The text box (while shown) and the black overlay; the Stage calls it in its draw pass.
     void draw() const;
 
@@ -64,12 +65,13 @@ class Director {
     void applyEffect(const RuleEffect& effect);
 
   private:
+    Cursor& cursor_;
+    World& world_;
+    Inventory& inventory_;
+    std::int32_t playerControl_ = 1;
+    std::int32_t gameCleared_ = 0;
+
     bool conditionHolds(const StoryEvent& event) const;
-    void startEvent(int number);
     void endEvent();
-    bool fadeToBlack(const StoryEvent& event);
-    bool fadeBackIn(const StoryEvent& event);
-    void runSceneEventStep(const StoryEvent& event);
-    void runHarmonicaEventStep(const StoryEvent& event);
-    void runFinalEventStep();
+    void runEventPhase(const StoryEvent& event);
 };

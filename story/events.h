@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "story/rules.h"
+#include "story/effect.h"
+#include "story/event_phases.h"
+#include "world/item_id.h"
 
 // One test of a trigger condition on a scene object.
 struct EventCondition {
@@ -18,8 +20,8 @@ struct StoryEvent {
     int number;                             // 1..7
     const char* scene;                      // the scene the player must be in
     std::vector<EventCondition> condition;  // all must hold
-    std::string requiredItem;               // the active item the condition needs, or empty
-    std::vector<RuleEffect> worldChange;    // made behind the black (step 100; step 1100 for the harmonica)
+    ItemId requiredItem;                    // the active item the condition needs, or none
+    std::vector<RuleEffect> worldChange;    // made behind the black, while the picture fades back in
     bool footsteps;                         // footsteps are heard once the screen is black
 };
 

@@ -1,6 +1,7 @@
 #include "story/inventory.h"
 
 #include "platform/platform.h"
+#include "ui/active_item_slot.h"
 #include "ui/frame_input.h"
 
 namespace {
@@ -22,9 +23,11 @@ constexpr ItemEntry kItemTable[] = {
     {"water", "data/image/item/water_i.png"},
 };
 
-constexpr int kCell = 52;     // width and height of one cell of the item window
-constexpr int kWindowX = 10;  // screen position of the surface
-constexpr int kWindowY = 10;
+// The window starts with the active slot: its cells are the slot's size, and the surface is drawn where the
+// slot is.
+constexpr int kCell = kActiveItemSlot.right - kActiveItemSlot.left;  // width and height of one cell
+constexpr int kWindowX = kActiveItemSlot.left;
+constexpr int kWindowY = kActiveItemSlot.top;
 constexpr int kSurfaceWidth = 780;
 constexpr int kSlideOpenStep = 20;   // pixels per frame while opening
 constexpr int kSlideCloseStep = 30;  // pixels per frame while closing
@@ -33,22 +36,16 @@ constexpr int kSparkSteps = 3;       // physics steps per frame
 constexpr int kSparkLife = 40;
 
 // Cell k (k = 1 for the first carried item) under the mouse; both x bounds strict.
-bool InCell(int k) {
-    int x = FrameInput.x;
-    int y = FrameInput.y;
+bool InCell(const FrameInput& input, int k) {
+    int x = input.x;
+    int y = input.y;
     return x > kWindowX + kCell * k && x < 62 + kCell * k && y >= 11 && y <= 61;
 }
 
-bool InActiveSlot() {
-    int x = FrameInput.x;
-    int y = FrameInput.y;
-    return x >= 11 && x <= 61 && y >= 11 && y <= 61;
-}
-
 // The window stays open while the mouse is over the active slot or the full width of the strip.
-bool InKeepOpenArea(int carried) {
-    int x = FrameInput.x;
-    int y = FrameInput.y;
+bool InKeepOpenArea(const FrameInput& input, int carried) {
+    int x = input.x;
+    int y = input.y;
     return x >= kWindowX && x <= kWindowX + kCell * (carried + 1) && y >= kWindowY && y <= 62;
 }
 
@@ -70,7 +67,7 @@ Inventory::Inventory() {
     }
 }
 
-void Inventory::drawWindow() {
+void Inventory::drawWindow(const FrameInput& input) {
     // Compose the active slot and every carried item side by side off screen.
     SetDrawTarget(surface);
     ClearDrawTarget();
@@ -83,12 +80,12 @@ void Inventory::drawWindow() {
         DrawImage(kCell * carried, 1, item->icon, true);
     }
     for (int k = 1; k <= carried; ++k) {
-        if (InCell(k)) DrawImage(kCell * k, 0, highlightImage, true);
+        if (InCell(input, k)) DrawImage(kCell * k, 0, highlightImage, true);
     }
     SetDrawTarget(kBackBuffer);
 
-    if (open == 0 && InActiveSlot()) open = 1;
-    if (open == 1 && !InKeepOpenArea(carried)) open = 0;
+    if (open == 0 && kActiveItemSlot.contains(input.x, input.y)) open = 1;
+    if (open == 1 && !InKeepOpenArea(input, carried)) open = 0;
 
     // The active slot, then the strip sliding out from behind it: its right end comes into view first.
     DrawImageRect(kWindowX, kWindowY, 0, 0, kCell, kCell, surface, false);
@@ -107,13 +104,13 @@ void Inventory::drawWindow() {
     }
 }
 
-void Inventory::handleClick() {
-    if (FrameInput.clicked == 1 && open == 1) {
+void Inventory::handleClick(const FrameInput& input) {
+    if (input.clicked == 1 && open == 1) {
         int k = 0;
         for (const auto& [key, item] : items) {
             if (item->owned == 0) continue;
             ++k;
-            if (InCell(k)) activeItem = item.get();
+            if (InCell(input, k)) activeItem = item.get();
         }
         // Every click into the open window answers with the selection sound, on a cell or not.
         StartSound(selectSound, kPlayBackground, true);
@@ -128,7 +125,7 @@ void Inventory::advancePickup() {
     }
 }
 
-void Inventory::drawPickupEffects() {
+void Inventory::drawPickupEffects(const FrameInput& input) {
     for (int step = 0; step < kSparkSteps; ++step) {
         for (Spark& spark : sparks) {
             if (spark.alive != 1) continue;
@@ -143,8 +140,8 @@ void Inventory::drawPickupEffects() {
     for (const auto& [key, item] : items) {
         int a = item->pickupFrame;
         if (a == 1) {
-            pickupX = FrameInput.x;
-            pickupY = FrameInput.y;
+            pickupX = input.x;
+            pickupY = input.y;
             StartSound(pickupSound, kPlayBackground, true);
         }
         if (a != 0) {
@@ -182,12 +179,12 @@ void Inventory::spawnSpark(int x, int y) {
     // All slots alive: the spark is dropped.
 }
 
-std::string Inventory::activeItemName() const {
-    if (activeItem == nullptr) return "null";
+ItemId Inventory::activeItemId() const {
+    if (activeItem == nullptr) return ItemId::None();
     for (const auto& [key, item] : items) {
-        if (item.get() == activeItem) return key;
+        if (item.get() == activeItem) return ItemId(key);
     }
-    return "null";
+    return ItemId::None();
 }
 
 Item* Inventory::find(const std::string& key) {

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "story/item.h"
+#include "world/item_id.h"
+
+struct FrameInput;
 
 struct Spark {
     std::int32_t alive = 0;
@@ -40,13 +43,13 @@ class Inventory {
 
     Inventory();
 
-    void drawWindow();
-    void handleClick();
+    void drawWindow(const FrameInput& input);
+    void handleClick(const FrameInput& input);
     void advancePickup();
-    void drawPickupEffects();
+    void drawPickupEffects(const FrameInput& input);
     void spawnSpark(int x, int y);
-    // Key of the active item, or "null" when none is selected.
-    std::string activeItemName() const;
+    // The active item, or none when none is selected.
+    ItemId activeItemId() const;
 
     Item* find(const std::string& key);
 };

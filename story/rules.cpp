@@ -2,24 +2,12 @@
 
 namespace {
 
-RuleEffect Give(const char* item) {
-    return {RuleEffect::kGive, item};
-}
-RuleEffect Take(const char* item) {
-    return {RuleEffect::kTake, item};
-}
-RuleEffect Hide(const std::string& object) {
-    return {RuleEffect::kHide, object};
-}
-RuleEffect Show(const std::string& object) {
-    return {RuleEffect::kShow, object};
-}
-RuleEffect Set(const char* object, int active, int shown) {
-    return {RuleEffect::kSetState, object, active, shown};
-}
-RuleEffect CloseUp(const char* item) {
-    return {RuleEffect::kSetCloseUp, item};
-}
+using effect::CloseUp;
+using effect::Give;
+using effect::Hide;
+using effect::Set;
+using effect::Show;
+using effect::Take;
 
 std::vector<Rule> BuildRules() {
     std::vector<Rule> rules = {

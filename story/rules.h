@@ -2,22 +2,15 @@
 // into changes of the world and the inventory. Held as one ordered table; the Director walks it every frame.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-// One change made by a rule (or by a story event's world change).
-struct RuleEffect {
-    enum Kind { kGive, kTake, kHide, kShow, kSetState, kSetCloseUp };
-    Kind kind;
-    std::string key;          // object key (hide, show, set state) or item key (give, take, close-up)
-    std::int32_t active = 0;  // set state only
-    std::int32_t shown = 0;
-};
+#include "story/effect.h"
+#include "world/item_id.h"
 
 struct Rule {
-    std::string object;        // key of the clicked object
-    std::string requiredItem;  // key of the item that must be active, or empty when none is needed
+    std::string object;   // key of the clicked object
+    ItemId requiredItem;  // the item that must be active, or none when none is needed
     std::vector<RuleEffect> effects;
 };
 

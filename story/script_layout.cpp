@@ -1,7 +1,12 @@
 #include "story/script_layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <span>
+#include <string_view>
+
+#include "platform/sjis.h"
 
 namespace {
 
@@ -14,6 +19,32 @@ bool IsLeadByte(unsigned char byte) {
 
 bool IsControlLetter(unsigned char byte) {
     return byte == '@' || byte == 'B' || byte == 'C' || byte == 'E';
+}
+
+// Characters that must not begin a row: closing brackets, commas and full stops, small kana, the long-vowel
+// mark, and the exclamation and question marks.
+constexpr std::string_view kNoRowStart[] = {
+    "」", "』", "）", "、", "。", "，", "．", "！", "？", "ー", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ",
+    "ゅ", "ょ", "ゎ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ", "ヮ", "ヵ", "ヶ", "…",  "‥"};
+// "…" and "‥" may begin a row only where the ellipsis does, not as the second half of "……".
+constexpr std::string_view kEllipses[] = {"…", "‥"};
+
+bool InTable(std::string_view cell, const std::vector<std::string>& table) {
+    return std::find(table.begin(), table.end(), cell) != table.end();
+}
+
+std::vector<std::string> ToSjisAll(std::span<const std::string_view> utf8Table) {
+    std::vector<std::string> converted;
+    for (std::string_view utf8 : utf8Table) converted.push_back(ToSjis(utf8));
+    return converted;
+}
+
+// A cell that begins a row, with the cell before it on the previous row.
+bool BadRowStart(std::string_view cell, std::string_view previous) {
+    static const std::vector<std::string> noStart = ToSjisAll(kNoRowStart);
+    static const std::vector<std::string> ellipses = ToSjisAll(kEllipses);
+    if (!InTable(cell, noStart)) return false;
+    return !InTable(cell, ellipses) || previous == cell;
 }
 
 }  // namespace
@@ -32,7 +63,8 @@ ScriptLayout LayOutScript(const char* script) {
     bool pieceOpen = false;
     int row = 0;
     int column = 0;
-    std::string lastElements;  // the control letters and "x" for a cell, most recent last
+    std::string_view previousCell;  // the cell written last on this page
+    std::string lastElements;       // the control letters and "x" for a cell, most recent last
 
     auto closePiece = [&](bool always) {
         if (always || pieceOpen) page.pieces.push_back(pieceCells);
@@ -46,6 +78,7 @@ ScriptLayout LayOutScript(const char* script) {
         pageTouched = false;
         row = 0;
         column = 0;
+        previousCell = {};
     };
 
     std::size_t position = 0;
@@ -67,6 +100,8 @@ ScriptLayout LayOutScript(const char* script) {
         } else if (byte == 'B') {
             pageTouched = true;
             closePiece(true);
+            page.marks.push_back(row * kColumns + column);
+            if (row > 0 && column == 0) layout.lonelyMarks.push_back(position);
             lastElements += 'B';
             ++position;
         } else if (byte == 'C') {
@@ -84,6 +119,10 @@ ScriptLayout LayOutScript(const char* script) {
             if (!IsLeadByte(byte) && (IsLeadByte(second) || IsControlLetter(second))) {
                 layout.strayBytes.push_back(IsLeadByte(second) ? position : position + 1);
             }
+            std::string_view cell(script + position, 2);
+            if (row > 0 && column == 0 && BadRowStart(cell, previousCell))
+                layout.badRowStarts.push_back(position);
+            previousCell = cell;
             pageTouched = true;
             pieceOpen = true;
             ++pieceCells;

@@ -3,13 +3,26 @@
 
 #include <cstdint>
 
+struct FrameInput;
+
 struct Cursor {
-    // Frames of "data/image/system/cursor.png": 0 pointer, 1 hand, 2 back, 3 right, 4 left, 5 use item,
-    // 6 forward, 7 wait.
-    int frames[8];
-    std::int32_t current = 0;
+    // The frames of "data/image/system/cursor.png", numbered from the left; `current` holds one of them.
+    enum Frame : std::int32_t {
+        kPointer = 0,  // over nothing
+        kHand = 1,     // over an object; also an exit into a detail view or up a floor
+        kBack = 2,     // an exit along the bottom edge
+        kRight = 3,    // an exit at the right edge
+        kLeft = 4,     // an exit at the left edge
+        kUseItem = 5,  // over an object that accepts the active item
+        kForward = 6,  // an exit through a gate or a door, or into the street
+        kWait = 7,     // the player has no control
+    };
+    static constexpr int kFrameCount = 8;
+
+    int frames[kFrameCount];
+    std::int32_t current = kPointer;
 
     Cursor();  // loads the eight 40 x 40 frames
-    // Draws the current frame centred on the pointer (FrameInput.x - 20, FrameInput.y - 20).
-    void draw() const;
+    // Draws the current frame centred on the pointer (input.x - 20, input.y - 20).
+    void draw(const FrameInput& input) const;
 };

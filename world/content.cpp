@@ -3,15 +3,16 @@
 #include <array>
 #include <set>
 
+#include "ui/cursor.h"
+
 namespace {
 
 // Row builders, one per kind, so that each row below reads like a line of the level design.
 constexpr ContentRow Picture(const char* key, const char* scene, int layer, int x, int y, const char* file,
                              int active, int shown, const char* remark, const char* item = "",
                              const char* use = "") {
-    return {
-        key, ObjectKind::kPicture, scene, layer, x, y, 0, 0, file, active, shown, remark, item, use, nullptr,
-        1};
+    return {key,     ObjectKind::kPicture, scene, layer, x, y, 0, 0, file, active, shown, remark, item, use,
+            nullptr, Cursor::kHand};
 }
 
 constexpr ContentRow Hotspot(const char* key, const char* scene, int layer, int x, int y, int width,
@@ -24,7 +25,7 @@ constexpr ContentRow Hotspot(const char* key, const char* scene, int layer, int 
             nullptr, active,
             0,       remark,
             item,    use,
-            nullptr, 1};
+            nullptr, Cursor::kHand};
 }
 
 constexpr ContentRow Exit(const char* key, const char* scene, int x, int y, int width, int height,
@@ -35,18 +36,14 @@ constexpr ContentRow Exit(const char* key, const char* scene, int x, int y, int 
 
 constexpr ContentRow CloseUp(const char* key, const char* item, const char* file, int shown,
                              const char* remark, const char* accepted = "", const char* use = "") {
-    return {key, ObjectKind::kCloseUp, item, 0, 0, 0, 0, 0, file, 0, shown, remark, accepted, use, nullptr,
-            1};
+    return {key,     ObjectKind::kCloseUp, item, 0, 0, 0, 0, 0, file, 0, shown, remark, accepted, use,
+            nullptr, Cursor::kHand};
 }
 
 constexpr const char* kStain = "血痕が残っている";
 
-// Cursor frames of the exits.
-constexpr int kCloser = 1;   // into a detail view, up a floor
-constexpr int kBack = 2;     // strip along the bottom edge
-constexpr int kRight = 3;    // right edge
-constexpr int kLeft = 4;     // left edge
-constexpr int kForward = 6;  // through a gate or door, into the street
+// The exits' cursor frames by their names: kHand, kBack, kRight, kLeft, kForward.
+using enum Cursor::Frame;
 
 // clang-format off
 constexpr ContentRow kRows[] = {
@@ -88,7 +85,7 @@ constexpr ContentRow kRows[] = {
     Hotspot("coin",      "slide", 2, 560, 205, 40, 30, 1, "踊り場にコインが落ちていた"),
     Exit("right2",   "slide", 750, 60, 50, 540, "entrance",  kRight,  1),
     Exit("left2",    "slide", 0, 60, 50, 540,   "junglegym", kLeft,   1),
-    Exit("zoomstep", "slide", 670, 310, 80, 180, "step",     kCloser, 1),
+    Exit("zoomstep", "slide", 670, 310, 80, 180, "step",     kHand,   1),
 
     // The slide's steps, close up.
     Picture("step",     "step", 0, 0, 0, "step.png", 0, 1, nullptr),
@@ -113,7 +110,7 @@ constexpr ContentRow kRows[] = {
     Hotspot("ground",     "junglegym", 1, 430, 450, 120, 70, 0, "土が固すぎて掘れない", "water", "土を濡らして柔らかくした"),
     Picture("ground_w",   "junglegym", 1, 0, 0, "ground_w.png",   0, 0, "ここにタイムカプセルが埋まっているはずだ", "scoop", "土を掘った"),
     Picture("tp",         "junglegym", 1, 0, 0, "timeCapsule.png", 0, 0, nullptr),
-    Exit("zoomtp", "junglegym", 430, 450, 120, 70, "timeCapsule", kCloser, 0),
+    Exit("zoomtp", "junglegym", 430, 450, 120, 70, "timeCapsule", kHand,   0),
     Exit("left4",  "junglegym", 0, 60, 50, 540,    "seesaw",      kLeft,   1),
     Exit("right4", "junglegym", 750, 60, 50, 540,  "slide",       kRight,  1),
 
@@ -138,7 +135,7 @@ constexpr ContentRow kRows[] = {
     Picture("ladder2",   "entrance2", 1, 0, 0, "ladder2.png",   0, 0, "梯子がかかっている"),
     Picture("tinori7",   "entrance2", 2, 0, 0, "tinori7.png",   0, 0, kStain),
     Exit("backGate", "entrance2", 0, 550, 800, 50, "gate",  kBack,   1),
-    Exit("toClass",  "entrance2", 500, 0, 250, 70, "class", kCloser, 0),
+    Exit("toClass",  "entrance2", 500, 0, 250, 70, "class", kHand,   0),
 
     // The classroom on the upper floor.
     Picture("class",   "class", 0, 0, 0, "class.png",   0, 1, nullptr),

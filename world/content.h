@@ -23,7 +23,7 @@ struct ContentRow {
     const char* acceptedItem;  // item key, "" when no item fits
     const char* useMessage;    // UTF-8; "" where no item fits
     const char* targetScene;   // exits only
-    int cursorShape;           // exits only; every other object shows cursor frame 1
+    int cursorShape;           // exits only; every other object shows Cursor::kHand
 };
 
 // Folder of every scene and close-up picture.

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
 #include "ui/message_window.h"
@@ -33,11 +34,6 @@ WorldObject MakeObject(const ContentRow& row) {
                                 row.acceptedItem, Text(row.useMessage));
 }
 
-// The item window's active slot, where a double click opens the close-up view.
-bool InActiveSlot(int mx, int my) {
-    return 10 < mx && mx < 62 && 10 < my && my < 62;
-}
-
 bool IsCloseUpOf(const WorldObject& object, const std::string& name) {
     return object.scene[0] == '\0' && object.closeUpName == name;
 }
@@ -62,39 +58,41 @@ const WorldObject* World::find(const std::string& key) const {
     return it == objects.end() ? nullptr : it->second.get();
 }
 
-void World::update(Cursor& cursor, std::int32_t itemWindowOpen, const std::string& activeItem) {
+void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
+                   const ItemId& activeItem) {
     if (closeUpOpen == 1) {
-        hoverCloseUp(cursor, activeItem);
+        hoverCloseUp(cursor, input, activeItem);
     } else {
-        hoverScene(cursor, activeItem);
+        hoverScene(cursor, input, activeItem);
     }
     stepTransition();
-    updateCloseUp(itemWindowOpen, activeItem);
+    updateCloseUp(input, itemWindowOpen, activeItem);
 }
 
-void World::hoverScene(Cursor& cursor, const std::string& activeItem) {
-    cursor.current = 0;
+void World::hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
+    cursor.current = Cursor::kPointer;
     for (auto& [key, object] : objects) object->clicked = 0;
     // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
     // marks every object under it.
     for (int layer = 0; layer <= 3; ++layer) {
         for (auto& [key, object] : objects) {
             if (object->layer != layer || object->active != 1 || currentScene != object->scene) continue;
-            const bool under = object->shown == 1 ? object->isHit() : object->isInRect();
+            const bool under = object->shown == 1 ? object->isHit(input) : object->isInRect(input);
             if (!under) continue;
-            cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
-            if (FrameInput.clicked == 1) object->clicked = 1;
+            cursor.current =
+                object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
+            if (input.clicked == 1) object->clicked = 1;
         }
     }
 }
 
-void World::hoverCloseUp(Cursor& cursor, const std::string& activeItem) {
-    cursor.current = 0;
+void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
+    cursor.current = Cursor::kPointer;
     for (auto& [key, object] : objects) object->clicked = 0;
     for (auto& [key, object] : objects) {
-        if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit()) continue;
-        cursor.current = object->acceptedItem == activeItem ? 5 : object->cursorShape;
-        if (FrameInput.clicked == 1) object->clicked = 1;
+        if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit(input)) continue;
+        cursor.current = object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
+        if (input.clicked == 1) object->clicked = 1;
     }
 }
 
@@ -121,35 +119,35 @@ void World::stepTransition() {
     }
 }
 
-void World::updateCloseUp(std::int32_t itemWindowOpen, const std::string& activeItem) {
-    const int mx = FrameInput.x;
-    const int my = FrameInput.y;
-    const bool click = FrameInput.clicked == 1;
+void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem) {
+    const int mx = input.x;
+    const int my = input.y;
+    const bool click = input.clicked == 1;
     if (closeUpOpen == 1 && click && itemWindowOpen == 0 && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
         closeUpOpen = 0;
     }
-    if (closeUpOpen == 0 && click && InActiveSlot(mx, my)) {
+    if (closeUpOpen == 0 && click && kActiveItemSlot.contains(mx, my)) {
         if (clickTimer != 0) {
             closeUpOpen = 1;
-            closeUpName = activeItem;
+            closeUpName = activeItem.key();
         }
         ++clickTimer;
     }
-    if (closeUpOpen == 1 && click && InActiveSlot(mx, my)) closeUpName = activeItem;
+    if (closeUpOpen == 1 && click && kActiveItemSlot.contains(mx, my)) closeUpName = activeItem.key();
     if (clickTimer != 0) {
         ++clickTimer;
         if (clickTimer == 30) clickTimer = 0;
     }
 }
 
-void World::updateMessage(MessageWindow& window, const std::string& activeItem) {
-    if (FrameInput.clicked != 1) return;
+void World::updateMessage(MessageWindow& window, const FrameInput& input, const ItemId& activeItem) {
+    if (input.clicked != 1) return;
     window.visible = 0;
     window.text = nullptr;
     for (int layer = 0; layer <= 3; ++layer) {
         for (const auto& [key, object] : objects) {
             if (object->layer != layer || object->clicked != 1) continue;
-            if (object->acceptedItem == activeItem) {
+            if (object->acceptedItem.matches(activeItem)) {
                 if (object->useMessage != nullptr) {
                     window.text = object->useMessage;
                     window.visible = 1;

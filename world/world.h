@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "world/item_id.h"
 #include "world/world_object.h"
 
 struct Cursor;
+struct FrameInput;
 struct MessageWindow;
 
 class World {
@@ -25,21 +27,26 @@ class World {
     std::int32_t closeUpOpen = 0;
     std::int32_t clickTimer = 0;  // double-click timer of the item window's active slot
     int closeUpFrame = -1;        // "data/image/system/AboutItem.png"
-    std::string closeUpName;      // item whose close-ups the view shows
+    std::string closeUpName;      // key of the item whose close-ups the view shows; empty for none
 
     // Creates all objects of the content table.
     World();
 
     // Hover and click pass, scene change and close-up view; once per frame while the player has control.
-    void update(Cursor& cursor, std::int32_t itemWindowOpen, const std::string& activeItem);
-    void hoverScene(Cursor& cursor, const std::string& activeItem);
-    void hoverCloseUp(Cursor& cursor, const std::string& activeItem);
+    void update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
+                const ItemId& activeItem);
+    void hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem);
+    void hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& activeItem);
     void stepTransition();
-    void updateCloseUp(std::int32_t itemWindowOpen, const std::string& activeItem);
+    void updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem);
     // Puts the clicked object's remark (or use message) into the message window, in a frame with a click.
-    void updateMessage(MessageWindow& window, const std::string& activeItem);
+    void updateMessage(MessageWindow& window, const FrameInput& input, const ItemId& activeItem);
     // The current scene by layers, the scene-change fade, and the close-up view over it.
     void draw() const;
+
+    // The story's two ways into the close-up view: it shows the close-ups of another item, or it closes.
+    void showCloseUpsOf(const std::string& item) { closeUpName = item; }
+    void closeCloseUpView() { closeUpOpen = 0; }
 
     // The object under a key, or nullptr.
     WorldObject* find(const std::string& key);

@@ -1,6 +1,7 @@
 #include "world/world_object.h"
 
 #include "platform/platform.h"
+#include "ui/cursor.h"
 #include "ui/frame_input.h"
 
 namespace {
@@ -29,7 +30,7 @@ WorldObject WorldObject::picture(const char* scene, int x, int y, int layer, int
     object.message = message;
     object.acceptedItem = acceptedItem;
     object.useMessage = useMessage;
-    object.cursorShape = 1;
+    object.cursorShape = Cursor::kHand;
     LoadPicture(object, imagePath);
     return object;
 }
@@ -48,7 +49,7 @@ WorldObject WorldObject::hotspot(const char* scene, int x, int y, int layer, int
     object.height = height;
     object.acceptedItem = acceptedItem;
     object.useMessage = useMessage;
-    object.cursorShape = 1;
+    object.cursorShape = Cursor::kHand;
     return object;
 }
 
@@ -79,7 +80,7 @@ WorldObject WorldObject::closeUp(const char* closeUpName, int shown, const char*
     object.message = message;
     object.acceptedItem = acceptedItem;
     object.useMessage = useMessage;
-    object.cursorShape = 1;
+    object.cursorShape = Cursor::kHand;
     LoadPicture(object, imagePath);
     // Centred on the screen; integer division truncates toward zero (301 wide gives x = 250).
     object.x = 400 - object.width / 2;
@@ -87,16 +88,15 @@ WorldObject WorldObject::closeUp(const char* closeUpName, int shown, const char*
     return object;
 }
 
-bool WorldObject::isInRect() const {
-    const int mx = FrameInput.x;
-    const int my = FrameInput.y;
+bool WorldObject::isInRect(const FrameInput& input) const {
+    const int mx = input.x;
+    const int my = input.y;
     return x < mx && mx < x + width && y < my && my < y + height;
 }
 
-bool WorldObject::isHit() const {
-    if (!isInRect()) return false;
+bool WorldObject::isHit(const FrameInput& input) const {
+    if (!isInRect(input)) return false;
     int red = 0, green = 0, blue = 0, alpha = 0;
-    if (ReadPixel(pixelImage, FrameInput.x - x, FrameInput.y - y, &red, &green, &blue, &alpha) != 0)
-        return false;
+    if (ReadPixel(pixelImage, input.x - x, input.y - y, &red, &green, &blue, &alpha) != 0) return false;
     return alpha > 122;
 }

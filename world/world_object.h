@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "world/item_id.h"
+
+struct FrameInput;
+
 struct WorldObject {
     const char* scene = "";  // scene it belongs to; "" for close-ups
     std::int32_t x = 0;
@@ -16,7 +20,7 @@ struct WorldObject {
     std::int32_t width = 0;
     std::int32_t height = 0;
     const char* message = nullptr;      // remark (Shift_JIS), or none
-    std::string acceptedItem;           // key of the item that can be used on it, or empty
+    ItemId acceptedItem;                // the item that can be used on it, or none
     const char* useMessage = nullptr;   // remark when used with the accepted item; "" where none fits
     std::int32_t active = 0;            // takes part in hover and click
     std::int32_t shown = 0;             // drawn, and hit-tested by its pixels
@@ -39,9 +43,8 @@ struct WorldObject {
     static WorldObject closeUp(const char* closeUpName, int shown, const char* message, const char* imagePath,
                                const char* acceptedItem, const char* useMessage);
 
-    // The pointer (FrameInput) is strictly inside the rectangle and the picture's pixel there has alpha >
-    // 122.
-    bool isHit() const;
+    // The pointer is strictly inside the rectangle and the picture's pixel there has alpha > 122.
+    bool isHit(const FrameInput& input) const;
     // The pointer is strictly inside the rectangle; no pixel is read.
-    bool isInRect() const;
+    bool isInRect(const FrameInput& input) const;
 };

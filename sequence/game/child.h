@@ -1,6 +1,8 @@
 // Base of the game screen's phases: the intro, the play phase and the ending.
 #pragma once
 
+struct FrameInput;
+
 namespace Sequence::Game {
 
 class Parent;
@@ -8,8 +10,8 @@ class Parent;
 class Child {
   public:
     virtual ~Child() = default;
-    // Updates and draws one frame; may write the game screen's request.
-    virtual void update(Parent& parent) = 0;
+    // Updates and draws one frame with this frame's input; may write the game screen's request.
+    virtual void update(Parent& parent, const FrameInput& input) = 0;
 };
 
 }  // namespace Sequence::Game

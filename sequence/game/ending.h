@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sequence/game/child.h"
+#include "sequence/game/ending_phases.h"
 #include "ui/cursor.h"
 #include "ui/text_box.h"
 
@@ -13,7 +14,7 @@ namespace Sequence::Game {
 class Ending : public Child {
   public:
     TextBox textBox;
-    std::int32_t step = 0;
+    EndingPhase phase = EndingPhase::kStartA;
     std::int32_t fade = 0;
     std::int32_t pictureAlpha = 0;
     Cursor cursor;
@@ -24,11 +25,11 @@ class Ending : public Child {
 
     Ending();
     ~Ending() override;
-    void update(Parent& parent) override;
+    void update(Parent& parent, const FrameInput& input) override;
 
   private:
     void advance();
-    void draw() const;
+    void draw(const FrameInput& input) const;
 };
 
 }  // namespace Sequence::Game

@@ -7,7 +7,7 @@ const char* EndingScript(char letter) {
     // Twenty years ago: a game of hide-and-seek in the park.
     static const char* const kGame = ComposeScript({
         {"陽太「かくれんぼしよう", "！みんな、あつまれ」"},
-        {"陽太「鬼はじゃんけんで決めよう", "。いっくぞー！", "じゃーん", "けーん……", "ぽん！」"},
+        {"陽太「鬼はじゃんけんで決めよう", "。いっくぞー！", "せーの、", "じゃんけん", "ぽん！」"},
         {"陽太「あはは", "！鬼は健一だぞ。", "みんなにげろー！」"},
     });
     // The call and the answers; the last answer breaks off.
@@ -20,7 +20,7 @@ const char* EndingScript(char letter) {
         {"陽太「もう、いいyo"},
     });
     static const char* const kAccident = ComposeScript({
-        {"キキキキキィィィィィィィーーーーーーーーーッ", "ドンッ"},
+        {"キキキキキィィィィィィィーーーーーーーーーッ", "ドカン"},
         {"二十年前。", "陽太は、あの日、交通事故で亡くなった。"},
     });
     static const char* const kCapsule = ComposeScript({
@@ -38,7 +38,7 @@ const char* EndingScript(char letter) {
         {"健一「ぎゃああああああああああああああああああああああああああああああああ！！」"},
     });
     static const char* const kThanks = ComposeScript({
-        {"ｔｈａｎｋ　ｙｏｕ　ｆｏｒ　ｐｌａｙｉｎｇ！"},
+        {"最後まで遊んでくれてありがとうございました。"},
     });
     switch (letter) {
         case 'A':

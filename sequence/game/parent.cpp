@@ -18,8 +18,8 @@ std::unique_ptr<Parent> Parent::continuedGame() {
 
 Parent::Parent(std::unique_ptr<Game::Child> firstPhase) : phase(std::move(firstPhase)) {}
 
-void Parent::update(Sequence::Parent& root) {
-    if (phase) phase->update(*this);
+void Parent::update(Sequence::Parent& root, const FrameInput& input) {
+    if (phase) phase->update(*this, input);
     // The old phase goes before the next is made: destroying a phase releases resources wholesale.
     switch (request) {
         case kToPlay:

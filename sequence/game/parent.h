@@ -25,7 +25,7 @@ class Parent : public Sequence::Child {
     static std::unique_ptr<Parent> continuedGame();
 
     explicit Parent(std::unique_ptr<Game::Child> firstPhase);
-    void update(Sequence::Parent& root) override;
+    void update(Sequence::Parent& root, const FrameInput& input) override;
 };
 
 }  // namespace Sequence::Game

@@ -21,13 +21,13 @@ Play::~Play() {
     DeleteAllSounds();
 }
 
-void Play::update(Parent& parent) {
+void Play::update(Parent& parent, const FrameInput& input) {
     if (fade <= 255) fade += 3;
-    stage->update();
+    stage->update(input);
     SetDrawBrightness(fade, fade, fade);
     SetSoundVolume(fade, music);
-    stage->draw();
-    if (stage->gameCleared) {
+    stage->draw(input);
+    if (stage->gameCleared() == 1) {
         parent.request = Parent::kToEnding;
         HaltSound(music);
     }

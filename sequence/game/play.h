@@ -19,7 +19,7 @@ class Play : public Child {
     // continueGame 1 restores the save file while the Stage is built.
     explicit Play(int continueGame);
     ~Play() override;
-    void update(Parent& parent) override;
+    void update(Parent& parent, const FrameInput& input) override;
 };
 
 }  // namespace Sequence::Game

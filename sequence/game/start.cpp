@@ -13,7 +13,7 @@ Start::Start() {
     music = LoadSound("data/BGM/start.ogg", 3);
     SetSoundVolume(fade, music);
     StartSound(music, kPlayLoop, true);
-    cursor.current = 7;
+    cursor.current = Cursor::kWait;
 }
 
 Start::~Start() {
@@ -22,9 +22,9 @@ Start::~Start() {
     DeleteAllPixelImages();
 }
 
-void Start::update(Parent& parent) {
+void Start::update(Parent& parent, const FrameInput& input) {
     advance();
-    draw();
+    draw(input);
     if (finished == 1) parent.request = Parent::kToPlay;
 }
 
@@ -59,7 +59,7 @@ void Start::advance() {
     textBox.update();
 }
 
-void Start::draw() const {
+void Start::draw(const FrameInput& input) const {
     SetDrawBrightness(fade, fade, fade);
     SetSoundVolume(fade, music);
     if (step > 2) {
@@ -70,7 +70,7 @@ void Start::draw() const {
         SetBlendMode(kBlendNone, 0);
     }
     textBox.draw();
-    cursor.draw();
+    cursor.draw(input);
 }
 
 }  // namespace Sequence::Game

@@ -25,11 +25,11 @@ class Start : public Child {
 
     Start();
     ~Start() override;
-    void update(Parent& parent) override;
+    void update(Parent& parent, const FrameInput& input) override;
 
   private:
     void advance();
-    void draw() const;
+    void draw(const FrameInput& input) const;
 };
 
 }  // namespace Sequence::Game

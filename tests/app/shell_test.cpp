@@ -2,6 +2,10 @@
 #include "app/shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -25,14 +29,31 @@ TEST(ClickRule, PressCountsOnceAndNeedsARelease) {
         {false, 0, 0}, {true, 1, 1},                               // released for one frame: a new click
         {false, 0, 0}, {false, 0, 0},
     };
-    FrameInput = FrameInputRecord{};
+    FrameInput input;
     int n = 0;
     for (const Frame& f : frames) {
-        ApplyClickRule(f.down);
-        EXPECT_EQ(FrameInput.clicked, f.clicked) << "frame " << n;
-        EXPECT_EQ(FrameInput.held, f.held) << "frame " << n;
+        ApplyClickRule(input, f.down);
+        EXPECT_EQ(input.clicked, f.clicked) << "frame " << n;
+        EXPECT_EQ(input.held, f.held) << "frame " << n;
         ++n;
     }
+}
+
+// Started where no window can be opened (no display, a video driver that does not exist), the game says so on
+// stderr and ends with exit status 1 instead of running on without a window.
+TEST(StartUpFailure, IsReportedOnStderrWithExitStatusOne) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver ") +
+        "SDL_AUDIODRIVER=dummy '" + MIRELUNDE_GAME_PROGRAM + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("mirelunde: the window could not be opened"), std::string::npos) << output;
 }
 
 class Shell : public Headless {
@@ -40,15 +61,11 @@ class Shell : public Headless {
     void TearDown() override {
         // StartUp and ShutDown manage the platform themselves.
         if (Sequence::root != nullptr) app::ShutDown();
-        FrameInput = FrameInputRecord{};
-        quitRequested = 0;
     }
     void SetUp() override {
         platform_testing::UseHeadless();
         platform_testing::ReleaseAllInput();
-        FrameInput = FrameInputRecord{};
-        quitRequested = 0;
-        app::StartUp();
+        ASSERT_TRUE(app::StartUp());
         ASSERT_NE(Sequence::root, nullptr);
     }
 };
@@ -78,12 +95,12 @@ TEST_F(Shell, AltF4QuitsWithEitherAltButNotAlone) {
 TEST_F(Shell, MouseIsSampledOncePerFrameAndNotClamped) {
     platform_testing::SetMouse(-15, 640, kMouseLeft);
     ASSERT_TRUE(app::RunFrame());
-    EXPECT_EQ(FrameInput.x, -15);
-    EXPECT_EQ(FrameInput.y, 640);
-    EXPECT_EQ(FrameInput.clicked, 1);
+    EXPECT_EQ(app::CurrentInput().x, -15);
+    EXPECT_EQ(app::CurrentInput().y, 640);
+    EXPECT_EQ(app::CurrentInput().clicked, 1);
     ASSERT_TRUE(app::RunFrame());
-    EXPECT_EQ(FrameInput.clicked, 0);
-    EXPECT_EQ(FrameInput.held, 1);
+    EXPECT_EQ(app::CurrentInput().clicked, 0);
+    EXPECT_EQ(app::CurrentInput().held, 1);
 }
 
 TEST_F(Shell, QuitFromTheTitleEndsTheLoopAfterItsFrameIsPresented) {
@@ -92,7 +109,7 @@ TEST_F(Shell, QuitFromTheTitleEndsTheLoopAfterItsFrameIsPresented) {
     ASSERT_TRUE(app::RunFrame());
     platform_testing::SetMouse(400, 525, 0);
     int frames = 0;
-    while (quitRequested == 0 && frames < 200) {
+    while (Sequence::root->quitRequested == 0 && frames < 200) {
         ASSERT_TRUE(app::RunFrame());
         ++frames;
     }
@@ -102,7 +119,7 @@ TEST_F(Shell, QuitFromTheTitleEndsTheLoopAfterItsFrameIsPresented) {
     platform_testing::SetMouse(10, 10, 0);
     EXPECT_FALSE(app::RunFrame());
     EXPECT_EQ(platform_testing::PresentedFrames(), presented);
-    EXPECT_EQ(FrameInput.x, 400);  // not sampled again
+    EXPECT_EQ(app::CurrentInput().x, 400);  // not sampled again
 }
 
 TEST_F(Shell, ShutdownReleasesEverythingAndEmptiesTheRoot) {

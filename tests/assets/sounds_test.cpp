@@ -1,5 +1,6 @@
 // Every piece of music and every sound effect decodes, has the length the game relies on, stays below full
-// scale at a balanced level, and (for music) loops without a click or a gap.
+// scale at a balanced level, keeps its true peak at or below -1 dBTP, and (for music) loops without a click
+// or a gap. The footsteps are heard over the play music and must not drown in it.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -9,6 +10,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "loudness.h"
 
 namespace {
 
@@ -133,6 +136,15 @@ TEST_P(SoundTest, StaysBelowFullScaleAtABalancedLevel) {
     }
 }
 
+// Peaks between the samples count: a player's converter or resampler reconstructs them, and above -1 dBTP
+// they can clip.
+TEST_P(SoundTest, TruePeakStaysAtOrBelowMinusOneDbtp) {
+    const SoundCase& sound = GetParam();
+    const Decoded& decoded = load(sound.path);
+    ASSERT_GT(decoded.frames(), 0u) << sound.path;
+    EXPECT_LE(TruePeakDb(decoded.channels), -1.0);
+}
+
 TEST_P(SoundTest, JoinsWithoutAClick) {
     const SoundCase& sound = GetParam();
     const Decoded& decoded = load(sound.path);
@@ -162,6 +174,19 @@ TEST_P(SoundTest, JoinsWithoutAClick) {
             EXPECT_GE(start, end - 6.0) << "the sound drops out at the loop seam";
         }
     }
+}
+
+// The footsteps play over the play music in the story events: measured as a loudness meter does (K-weighted,
+// gated integrated loudness), they are at most 1 LU quieter than the music.
+TEST(Sounds, FootstepsAreHeardOverThePlayMusic) {
+    const Decoded& steps = load("data/SE/5ashi_2.ogg");
+    const Decoded& music = load("data/BGM/Timidi95.ogg");
+    ASSERT_GT(steps.frames(), 0u);
+    ASSERT_GT(music.frames(), 0u);
+    double stepsLoudness = IntegratedLoudness(steps.channels, static_cast<double>(steps.rate));
+    double musicLoudness = IntegratedLoudness(music.channels, static_cast<double>(music.rate));
+    EXPECT_GE(stepsLoudness, musicLoudness - 1.0)
+        << "footsteps " << stepsLoudness << " LUFS, music " << musicLoudness << " LUFS";
 }
 
 std::string caseName(const ::testing::TestParamInfo<SoundCase>& info) {

@@ -21,19 +21,22 @@ using test_support::HeadlessInEmptyDirectory;
 using test_support::SetFrameMouse;
 namespace game = Sequence::Game;
 
-class GameScreen : public HeadlessInEmptyDirectory {};
+class GameScreen : public HeadlessInEmptyDirectory {
+  protected:
+    FrameInput input;
+};
 
 TEST_F(GameScreen, PlayFadesInOverEightySixFramesAndStaysAt258) {
     game::Parent screen(std::make_unique<game::Play>(0));
     Sequence::Parent root;
     auto* play = static_cast<game::Play*>(screen.phase.get());
-    SetFrameMouse(400, 300, false);
-    screen.update(root);
+    SetFrameMouse(input, 400, 300, false);
+    screen.update(root, input);
     EXPECT_EQ(play->fade, 3);
-    for (int frame = 2; frame <= 85; ++frame) screen.update(root);
+    for (int frame = 2; frame <= 85; ++frame) screen.update(root, input);
     EXPECT_EQ(play->fade, 255);
-    screen.update(root);
-    screen.update(root);
+    screen.update(root, input);
+    screen.update(root, input);
     EXPECT_EQ(play->fade, 258);
 }
 
@@ -41,22 +44,23 @@ TEST_F(GameScreen, PlayFadesInOverEightySixFramesAndStaysAt258) {
 // title is first drawn in N+2.
 template <typename Phase>
 void ExpectEscapeOneFrameLater(std::unique_ptr<game::Child> first) {
+    const FrameInput input;
     Sequence::Parent root;
     root.child = std::make_unique<game::Parent>(std::move(first));
     auto* gameScreen = static_cast<game::Parent*>(root.child.get());
-    for (int i = 0; i < 3; ++i) root.update();
+    for (int i = 0; i < 3; ++i) root.update(input);
     ASSERT_NE(dynamic_cast<Phase*>(gameScreen->phase.get()), nullptr);
     platform_testing::SetKey(kKeyEscape, true);
-    root.update();  // frame N
+    root.update(input);  // frame N
     platform_testing::SetKey(kKeyEscape, false);
     ASSERT_EQ(root.child.get(), gameScreen);
     ASSERT_EQ(gameScreen->request, game::Parent::kToTitle);
     ASSERT_NE(dynamic_cast<Phase*>(gameScreen->phase.get()), nullptr);
-    root.update();  // frame N+1
+    root.update(input);  // frame N+1
     auto* title = dynamic_cast<Sequence::Title*>(root.child.get());
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->frameCount, 0);
-    root.update();  // frame N+2
+    root.update(input);  // frame N+2
     EXPECT_EQ(title->frameCount, 1);
 }
 
@@ -70,7 +74,7 @@ TEST_F(GameScreen, EscapeFromEveryPhaseIsActedOnOneFrameLater) {
 class Counting : public game::Child {
   public:
     explicit Counting(int* updates) : updates_(updates) {}
-    void update(game::Parent&) override { ++*updates_; }
+    void update(game::Parent&, const FrameInput&) override { ++*updates_; }
 
   private:
     int* updates_;
@@ -80,12 +84,12 @@ TEST_F(GameScreen, ThePhaseIsUpdatedExactlyOnceAfterEscape) {
     int updates = 0;
     Sequence::Parent root;
     root.child = std::make_unique<game::Parent>(std::make_unique<Counting>(&updates));
-    root.update();
+    root.update(input);
     platform_testing::SetKey(kKeyEscape, true);
-    root.update();
+    root.update(input);
     platform_testing::SetKey(kKeyEscape, false);
     EXPECT_EQ(updates, 2);
-    root.update();
+    root.update(input);
     EXPECT_EQ(updates, 3);
     EXPECT_NE(dynamic_cast<Sequence::Title*>(root.child.get()), nullptr);
 }
@@ -93,15 +97,16 @@ TEST_F(GameScreen, ThePhaseIsUpdatedExactlyOnceAfterEscape) {
 TEST_F(GameScreen, ClearingTheGameStopsTheMusicAndTheEndingFollowsNextFrame) {
     Sequence::Parent root;
     game::Parent screen(std::make_unique<game::Play>(0));
-    for (int i = 0; i < 5; ++i) screen.update(root);
+    for (int i = 0; i < 5; ++i) screen.update(root, input);
     auto* play = static_cast<game::Play*>(screen.phase.get());
-    play->stage->gameCleared = 1;
-    screen.update(root);
+    play->stage->director->startEvent(7);
+    play->stage->director->eventPhase = EventPhase::kCleared;  // the last event has faded out
+    screen.update(root, input);
     auto* ending = dynamic_cast<game::Ending*>(screen.phase.get());
     ASSERT_NE(ending, nullptr);
     EXPECT_EQ(ending->fade, 0) << "the ending is first updated in the next frame";
     EXPECT_FALSE(platform_testing::IsPlaying("Timidi95.ogg"));
-    screen.update(root);
+    screen.update(root, input);
     EXPECT_EQ(ending->fade, 3);
 }
 
@@ -110,7 +115,7 @@ TEST_F(GameScreen, TheIntroLeadsToANewPlayPhase) {
     game::Parent screen(std::make_unique<game::Start>());
     auto* start = static_cast<game::Start*>(screen.phase.get());
     start->finished = 1;
-    screen.update(root);
+    screen.update(root, input);
     auto* play = dynamic_cast<game::Play*>(screen.phase.get());
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->stage->world->currentScene, "entrance");
@@ -133,12 +138,12 @@ TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
         SCOPED_TRACE(c.request);
         Sequence::Parent root;
         root.request = c.request;
-        root.update();
+        root.update(input);
         auto* screen = dynamic_cast<game::Parent*>(root.child.get());
         ASSERT_NE(screen, nullptr);
         if (auto* start = dynamic_cast<game::Start*>(screen->phase.get())) {
             start->finished = 1;  // the intro runs its course
-            root.update();
+            root.update(input);
         }
         auto* play = dynamic_cast<game::Play*>(screen->phase.get());
         ASSERT_NE(play, nullptr);
@@ -155,17 +160,17 @@ TEST_F(GameScreen, ManyGamesAndReturnsToTheTitleKeepResourcesFlat) {
     };
     std::array<int, 4> first{};
     for (int trip = 0; trip < 50; ++trip) {
-        root.update();  // a title frame
+        root.update(input);  // a title frame
         root.request = trip % 2 == 0 ? Sequence::Parent::kNewGame : Sequence::Parent::kContinueGame;
-        root.update();  // the title's last frame; the game screen replaces it
+        root.update(input);  // the title's last frame; the game screen replaces it
         ASSERT_NE(dynamic_cast<game::Parent*>(root.child.get()), nullptr);
-        for (int i = 0; i < 3; ++i) root.update();
+        for (int i = 0; i < 3; ++i) root.update(input);
         platform_testing::SetKey(kKeyEscape, true);
-        root.update();
+        root.update(input);
         platform_testing::SetKey(kKeyEscape, false);
-        root.update();
+        root.update(input);
         ASSERT_NE(dynamic_cast<Sequence::Title*>(root.child.get()), nullptr);
-        root.update();
+        root.update(input);
         if (trip == 1) first = counts();
         if (trip > 1) {
             ASSERT_EQ(counts(), first) << "trip " << trip;

@@ -18,7 +18,6 @@
 #include "sequence/title.h"
 #include "stage/stage.h"
 #include "support/headless.h"
-#include "ui/frame_input.h"
 #include "world/lock_combination.h"
 
 namespace {
@@ -43,14 +42,11 @@ class Playthrough : public ::testing::Test {
         cwd = std::make_unique<test_support::WorkingDirectory>(dir.path());
         platform_testing::UseHeadless();
         platform_testing::ReleaseAllInput();
-        FrameInput = FrameInputRecord{};
-        quitRequested = 0;
         app::StartUp();
     }
     void TearDown() override {
         if (Sequence::root != nullptr) app::ShutDown();
         cwd.reset();
-        quitRequested = 0;
     }
 
     // --- what is on screen
@@ -99,7 +95,7 @@ class Playthrough : public ::testing::Test {
     void settle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
             Stage& s = stage();
-            if (s.playerControl == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
+            if (s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
                 s.world->fadingIn == 0) {
                 return;
             }
@@ -181,7 +177,7 @@ class Playthrough : public ::testing::Test {
         frame(36 + 52 * cell, 36);
         click({36 + 52 * cell, 36});
         frame(36, 120);
-        ASSERT_EQ(inventory.activeItemName(), item);
+        ASSERT_EQ(inventory.activeItemId().key(), item);
     }
     void openCloseUp() {
         frame(36, 36);
@@ -300,7 +296,7 @@ TEST_F(Playthrough, FromTheTitleToTheEndingAndBack) {
     EXPECT_EQ(world().currentScene, "entrance2");
     EXPECT_TRUE(owns("water"));
     EXPECT_TRUE(object("ladder2").shown);
-    EXPECT_EQ(stage().inventory->activeItemName(), "null");
+    EXPECT_TRUE(stage().inventory->activeItemId().isNone());
 
     // The classroom: the diary, the paint, the painted bar.
     go("toClass");

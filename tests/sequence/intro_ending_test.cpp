@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis.h"
 #include "platform/testing.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
@@ -27,7 +28,7 @@ template <typename Phase>
 std::int32_t PlayFrame(Phase& phase, game::Parent& parent) {
     platform_testing::SetMouse(400, 300, phase.textBox.waiting ? kMouseLeft : 0);
     parent.request = game::Parent::kNone;
-    phase.update(parent);
+    phase.update(parent, FrameInput{});  // the cursor stays in the corner
     return parent.request;
 }
 
@@ -87,22 +88,29 @@ TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
 
 TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
     game::Ending ending;
-    std::vector<std::int32_t> stepsSeen;
+    std::vector<game::EndingPhase> phasesSeen;
     std::int32_t request = game::Parent::kNone;
     int frames = 0;
     int alphaWhenScriptBEnded = -100;
     int alphaWhenPicture2Started = -100;
     while (request == game::Parent::kNone && frames < 40000) {
-        const std::int32_t stepBefore = ending.step;
+        const game::EndingPhase before = ending.phase;
         request = PlayFrame(ending, parent);
-        if (stepBefore == 3 && ending.step == 4) alphaWhenScriptBEnded = ending.pictureAlpha;
-        if (stepBefore == 6 && ending.step == 7) alphaWhenPicture2Started = ending.pictureAlpha;
-        if (stepsSeen.empty() || stepsSeen.back() != ending.step) stepsSeen.push_back(ending.step);
+        if (before == game::EndingPhase::kReadB && ending.phase == game::EndingPhase::kStartC) {
+            alphaWhenScriptBEnded = ending.pictureAlpha;
+        }
+        if (before == game::EndingPhase::kStartD && ending.phase == game::EndingPhase::kReadD) {
+            alphaWhenPicture2Started = ending.pictureAlpha;
+        }
+        if (phasesSeen.empty() || phasesSeen.back() != ending.phase) phasesSeen.push_back(ending.phase);
         ++frames;
     }
     EXPECT_EQ(request, game::Parent::kToTitle);
-    const std::vector<std::int32_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    EXPECT_EQ(stepsSeen, expected);
+    // Every phase in its order, none skipped.
+    ASSERT_EQ(phasesSeen.size(), std::size(game::kEndingPhases));
+    for (std::size_t i = 0; i < phasesSeen.size(); ++i) {
+        EXPECT_EQ(phasesSeen[i], game::kEndingPhases[i].phase) << i;
+    }
     EXPECT_EQ(ending.finished, 1);
     EXPECT_LE(ending.fade, 0);
     // Picture 2 fades in from the opacity picture 1 was left at.
@@ -121,8 +129,8 @@ TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
     }
     test_support::WorkingDirectory cwd(dir.path());
     game::Ending ending;
-    // Step -> the pictures seen in it (1..3), from a pixel clear of the text box and the cursor.
-    std::map<std::int32_t, std::set<int>> seen;
+    // Phase -> the pictures seen in it (1..3), from a pixel clear of the text box and the cursor.
+    std::map<game::EndingPhase, std::set<int>> seen;
     std::vector<int> order;  // pictures in the order they first appear
     std::int32_t request = game::Parent::kNone;
     for (int frames = 0; request == game::Parent::kNone && frames < 40000; ++frames) {
@@ -135,14 +143,16 @@ TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
         for (int i = 0; i < 3; ++i) {
             const int others = channels[(i + 1) % 3] + channels[(i + 2) % 3];
             if (channels[i] > 0 && others == 0) {
-                seen[ending.step].insert(i + 1);
+                seen[ending.phase].insert(i + 1);
                 if (order.empty() || order.back() != i + 1) order.push_back(i + 1);
             }
         }
     }
     ASSERT_EQ(request, game::Parent::kToTitle);
-    const std::map<std::int32_t, std::set<int>> expected = {{1, {1}},  {2, {1}},  {3, {1}},  {7, {2}},
-                                                            {11, {3}}, {12, {3}}, {13, {3}}, {14, {3}}};
+    using P = game::EndingPhase;
+    const std::map<game::EndingPhase, std::set<int>> expected = {
+        {P::kReadA, {1}},     {P::kStartB, {1}}, {P::kReadB, {1}}, {P::kReadD, {2}},
+        {P::kPictureIn, {3}}, {P::kStartF, {3}}, {P::kReadF, {3}}, {P::kLastPictureOut, {3}}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
@@ -152,10 +162,10 @@ TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {
     game::Ending ending;
     PlayFrame(ending, parent);
     EXPECT_TRUE(platform_testing::IsPlaying("kanashimi.ogg"));
-    while (ending.step < 5) PlayFrame(ending, parent);
+    while (ending.phase < game::EndingPhase::kReadC) PlayFrame(ending, parent);
     EXPECT_TRUE(platform_testing::IsPlaying("car-accident1.ogg"));
     EXPECT_TRUE(platform_testing::IsPlaying("kanashimi.ogg"));
-    while (ending.step < 9) PlayFrame(ending, parent);
+    while (ending.phase < game::EndingPhase::kReadE) PlayFrame(ending, parent);
     EXPECT_FALSE(platform_testing::IsPlaying("kanashimi.ogg"));
     EXPECT_TRUE(platform_testing::IsPlaying("again.ogg"));
     while (ending.finished == 0) PlayFrame(ending, parent);
@@ -169,28 +179,51 @@ TEST(FrontScripts, FollowTheirWrittenStructure) {
         const char* script;
         const char* pages;
         std::size_t bytes;
+        // Pages of exactly 24 characters leave their closing click mark at the start of the second row; no
+        // other mark waits alone on a row.
+        std::size_t lonelyMarks;
     };
     const Case cases[] = {
-        {"intro 1", game::IntroScript(1), "7, 2, 12 (1) / 6, 15 (1) / 12, 6, 11 (2) / 16, 18 (2)", 225},
+        {"intro 1", game::IntroScript(1), "7, 2, 12 (1) / 6, 15 (1) / 12, 6, 11 (2) / 16, 18 (2)", 225, 0},
         {"intro 2", game::IntroScript(2),
          "5, 11, 5, 7 (2) / 6, 3, 8 (1) / 5, 12, 7 (1) / 4, 13 (1) / 9, 3, 10, 3, 3, 2, 2, 2, 3 (2) / "
          "5, 4, 5 (1) / 6, 8 (1)",
-         336},
-        {"ending A", game::EndingScript('A'), "11, 10 (1) / 15, 7, 4, 5, 4 (2) / 6, 8, 9 (1)", 172},
-        {"ending B", game::EndingScript('B'), "4, 8 (1) / 11 (1) / 11 (1) / 11 (1) / 11 (1) / 9 (1)", 144},
-        {"ending C", game::EndingScript('C'), "22, 3 (2) / 5, 19 (1)", 105},
+         336, 1},
+        {"ending A", game::EndingScript('A'), "11, 10 (1) / 15, 7, 4, 5, 4 (2) / 6, 8, 9 (1)", 172, 0},
+        {"ending B", game::EndingScript('B'), "4, 8 (1) / 11 (1) / 11 (1) / 11 (1) / 11 (1) / 9 (1)", 144, 0},
+        {"ending C", game::EndingScript('C'), "22, 3 (2) / 5, 19 (1)", 105, 1},
         {"ending D", game::EndingScript('D'), "9, 21 (2) / 8, 10, 17 (2) / 10, 13 (1) / 2, 6, 3, 2, 3, 6 (1)",
-         238},
+         238, 0},
         {"ending E", game::EndingScript('E'), "9 (1) / 8, 4, 6, 15, 4, 9 (2) / 11 (1) / 8, 11 (1) / 40 (2)",
-         267},
-        {"ending F", game::EndingScript('F'), "22 (1)", 47},
+         267, 0},
+        {"ending F", game::EndingScript('F'), "22 (1)", 47, 0},
     };
     for (const Case& c : cases) {
         const ScriptLayout layout = LayOutScript(c.script);
         EXPECT_EQ(DescribePages(layout), c.pages) << c.name;
         EXPECT_EQ(layout.bytes, c.bytes) << c.name;
         EXPECT_TRUE(layout.wellFormed()) << c.name;
+        // No row begins with a closing bracket, punctuation, a small kana, the long-vowel mark or half an
+        // ellipsis.
+        EXPECT_TRUE(layout.badRowStarts.empty()) << c.name << ": " << SjisToUtf8(c.script);
+        EXPECT_EQ(layout.lonelyMarks.size(), c.lonelyMarks) << c.name;
     }
+}
+
+// The closing thanks is Japanese: full-width Latin letters would read as widely spaced single letters.
+TEST(FrontScripts, ClosingThanksHasNoFullWidthLatinLetters) {
+    const std::string thanks = SjisToUtf8(game::EndingScript('F'));
+    // Full-width Latin letters are U+FF21..U+FF3A and U+FF41..U+FF5A: UTF-8 EF BC A1..BA and EF BD 81..9A.
+    int latin = 0;
+    for (std::size_t i = 0; i + 2 < thanks.size(); ++i) {
+        auto b0 = static_cast<unsigned char>(thanks[i]);
+        auto b1 = static_cast<unsigned char>(thanks[i + 1]);
+        auto b2 = static_cast<unsigned char>(thanks[i + 2]);
+        if (b0 == 0xEF &&
+            ((b1 == 0xBC && b2 >= 0xA1 && b2 <= 0xBA) || (b1 == 0xBD && b2 >= 0x81 && b2 <= 0x9A)))
+            ++latin;
+    }
+    EXPECT_EQ(latin, 0) << thanks;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "sequence/parent.h"
 #include "sequence/title.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class Asking : public Sequence::Child {
     Asking(Sequence::Parent& root, std::int32_t request, bool* destroyedWithEmptySlot)
         : root_(root), request_(request), destroyedWithEmptySlot_(destroyedWithEmptySlot) {}
     ~Asking() override { *destroyedWithEmptySlot_ = root_.child == nullptr; }
-    void update(Sequence::Parent& parent) override { parent.request = request_; }
+    void update(Sequence::Parent& parent, const FrameInput&) override { parent.request = request_; }
 
   private:
     Sequence::Parent& root_;
@@ -38,7 +39,7 @@ TEST_F(Root, DestroysTheOldScreenBeforeItCreatesTheNew) {
         bool destroyedWithEmptySlot = false;
         Sequence::Parent root;
         root.child = std::make_unique<Asking>(root, c.request, &destroyedWithEmptySlot);
-        root.update();
+        root.update(FrameInput{});
         EXPECT_TRUE(destroyedWithEmptySlot) << c.expected;
         EXPECT_EQ(root.request, Sequence::Parent::kNone);
         if (std::string(c.expected) == "title") {
@@ -56,15 +57,16 @@ TEST_F(Root, DestroysTheOldScreenBeforeItCreatesTheNew) {
     }
 }
 
-TEST_F(Root, OtherRequestsKeepTheScreen) {
+TEST_F(Root, OtherRequestsKeepTheScreenAndOnlyQuitRaisesTheQuitFlag) {
     for (std::int32_t request : {3, 4, -1, 99}) {
         bool destroyed = false;
         Sequence::Parent root;
         root.child = std::make_unique<Asking>(root, request, &destroyed);
         Sequence::Child* before = root.child.get();
-        root.update();
+        root.update(FrameInput{});
         EXPECT_EQ(root.child.get(), before) << request;
         EXPECT_EQ(root.request, Sequence::Parent::kNone);
+        EXPECT_EQ(root.quitRequested, request == Sequence::Parent::kQuit ? 1 : 0) << request;
     }
 }
 

@@ -26,6 +26,7 @@ constexpr int kHowtoX = 700, kHowtoY = 65;
 class TitleScreen : public HeadlessInEmptyDirectory {
   protected:
     std::unique_ptr<Sequence::Parent> root;
+    FrameInput input;
 
     void SetUp() override { HeadlessInEmptyDirectory::SetUp(); }
     void TearDown() override {
@@ -38,10 +39,10 @@ class TitleScreen : public HeadlessInEmptyDirectory {
     // One frame of the title with the pointer at (x, y) and the left button up or down; returns the request
     // the title wrote (the title is driven directly, so the root does not act on it).
     std::int32_t frame(int x, int y, bool down = false) {
-        SetFrameMouse(x, y, down);
+        SetFrameMouse(input, x, y, down);
         root->request = Sequence::Parent::kNone;
         ClearDrawTarget();
-        title().update(*root);
+        title().update(*root, input);
         return root->request;
     }
     void frames(int n, int x = 0, int y = 0) {
@@ -86,14 +87,13 @@ TEST_F(TitleScreen, LeavingAfterTheFadeInTakesEightySixFramesAndEndsAtMinusTwo) 
     EXPECT_EQ(title().fade, -2);
 }
 
-TEST_F(TitleScreen, QuitRaisesTheFlagAndWritesNoRequest) {
+TEST_F(TitleScreen, QuitIsAskedOfTheRootOnceTheFadeOutEnds) {
     build();
     frames(300);
     click(kQuitX, kQuitY);
-    std::int32_t request = Sequence::Parent::kNone;
-    for (int i = 0; i < 86; ++i) request = frame(0, 0);
-    EXPECT_EQ(request, Sequence::Parent::kNone);
-    EXPECT_EQ(quitRequested, 1);
+    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::kQuit);
+    EXPECT_EQ(root->quitRequested, 0);  // driven directly: the root has not acted on it
 }
 
 TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
@@ -193,6 +193,7 @@ TEST(TitleSound, MusicFollowsTheFadeAndTheChimePlaysOnce) {
     ASSERT_EQ(InitMedia(), 0);
     {
         Sequence::Parent root;
+        FrameInput input;
         auto& title = *static_cast<Sequence::Title*>(root.child.get());
         auto volumeOf = [](const char* suffix) {
             for (const auto& s : platform_testing::PlayingSounds()) {
@@ -200,18 +201,18 @@ TEST(TitleSound, MusicFollowsTheFadeAndTheChimePlaysOnce) {
             }
             return -1;
         };
-        SetFrameMouse(0, 0, false);
-        title.update(root);
+        SetFrameMouse(input, 0, 0, false);
+        title.update(root, input);
         EXPECT_TRUE(platform_testing::IsPlaying("mirelunde.ogg"));
         EXPECT_EQ(volumeOf("mirelunde.ogg"), 1);
-        for (int i = 0; i < 299; ++i) title.update(root);
+        for (int i = 0; i < 299; ++i) title.update(root, input);
         EXPECT_EQ(volumeOf("mirelunde.ogg"), 255);  // full volume
-        SetFrameMouse(kStartX, kStartY, true);
-        title.update(root);
-        SetFrameMouse(kQuitX, kQuitY, false);
-        title.update(root);
-        SetFrameMouse(kQuitX, kQuitY, true);
-        title.update(root);
+        SetFrameMouse(input, kStartX, kStartY, true);
+        title.update(root, input);
+        SetFrameMouse(input, kQuitX, kQuitY, false);
+        title.update(root, input);
+        SetFrameMouse(input, kQuitX, kQuitY, true);
+        title.update(root, input);
         int chimes = 0;
         for (const auto& s : platform_testing::PlayingSounds()) chimes += s.path.ends_with("ok.ogg") ? 1 : 0;
         EXPECT_EQ(chimes, 1);

@@ -13,6 +13,7 @@
 #include "stage/save_location.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 
@@ -53,13 +54,17 @@ class SaveFailure : public test_support::HeadlessInEmptyDirectory {
         save_location::SetPath(previousPath);
         HeadlessInEmptyDirectory::TearDown();
     }
-    static void clickSave(Stage& stage) {
-        SetFrameMouse(765, 35, true);
-        stage.update();
-        stage.draw();
-        SetFrameMouse(765, 35, false);
-        stage.update();
-        stage.draw();
+    FrameInput input;
+
+    // One stage frame with the pointer at (x, y).
+    void frame(Stage& stage, int x, int y, bool down) {
+        SetFrameMouse(input, x, y, down);
+        stage.update(input);
+        stage.draw(input);
+    }
+    void clickSave(Stage& stage) {
+        frame(stage, 765, 35, true);
+        frame(stage, 765, 35, false);
     }
     static bool showsFailure(const Stage& stage) {
         return stage.messageWindow->visible == 1 && stage.messageWindow->text == Sjis("記録できませんでした");
@@ -99,11 +104,9 @@ TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
     EXPECT_TRUE(showsFailure(stage));
     EXPECT_EQ(ReadAll(save), before);
     // The next click on anything clears the remark, as for any remark; a save that works again is silent.
-    SetFrameMouse(400, 300, true);
-    stage.update();
+    frame(stage, 400, 300, true);
     EXPECT_EQ(stage.messageWindow->visible, 0);
-    SetFrameMouse(400, 300, false);
-    stage.update();
+    frame(stage, 400, 300, false);
     clickSave(stage);
     EXPECT_EQ(stage.messageWindow->visible, 0);
     EXPECT_EQ(std::string(ReadAll(save).c_str()), "street");

@@ -35,13 +35,15 @@ std::int32_t IntAt(const std::vector<unsigned char>& bytes, std::size_t offset) 
 // A stage in an empty working directory, clicked like the player would.
 class SaveFile : public HeadlessInEmptyDirectory {
   protected:
+    FrameInput input;
+
     // One stage frame with the pointer at (x, y).
-    static void frame(Stage& stage, int x, int y, bool down) {
-        SetFrameMouse(x, y, down);
-        stage.update();
-        stage.draw();
+    void frame(Stage& stage, int x, int y, bool down) {
+        SetFrameMouse(input, x, y, down);
+        stage.update(input);
+        stage.draw(input);
     }
-    static void clickSave(Stage& stage) {
+    void clickSave(Stage& stage) {
         frame(stage, 765, 35, true);
         frame(stage, 765, 35, false);
     }
@@ -97,9 +99,9 @@ TEST_F(SaveFile, ASavedGameContinuesWhereItWasWithoutTheActiveItem) {
     EXPECT_EQ(continued.inventory->find("scoop")->owned, 1);
     EXPECT_EQ(continued.inventory->find("diary")->owned, 1);
     EXPECT_EQ(continued.inventory->find("coin")->owned, 0);
-    EXPECT_EQ(continued.inventory->activeItemName(), "null");
+    EXPECT_TRUE(continued.inventory->activeItemId().isNone());
     EXPECT_EQ(continued.inventory->find("scoop")->pickupFrame, 0);
-    EXPECT_EQ(continued.playerControl, 1);
+    EXPECT_EQ(continued.playerControl(), 1);
 }
 
 TEST_F(SaveFile, OnlyAClickInsideTheIconSavesAndHoldingSavesOnce) {
@@ -198,16 +200,15 @@ TEST_F(SaveFile, ASaveDuringAnEventRestoresTheFlagsButNotTheEvent) {
     {
         Stage stage(0);
         stage.director->showObject("tinori3");
-        stage.director->eventType = 2;
-        stage.director->eventStep = 120;
-        stage.playerControl = 0;
+        stage.director->startEvent(2);
+        stage.director->eventPhase = EventPhase::kBlack;
         clickSave(stage);
     }
     Stage continued(1);
     EXPECT_EQ(continued.world->find("tinori3")->shown, 1);
     EXPECT_EQ(continued.director->eventType, 0);
     EXPECT_EQ(continued.director->fade, 0);
-    EXPECT_EQ(continued.playerControl, 1);
+    EXPECT_EQ(continued.playerControl(), 1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using test_support::HeadlessInEmptyDirectory;
 
 // The reference: the shovel and the saw taken, the way to the school open, the player at the seesaw.
 const std::filesystem::path kReference =
-    std::filesystem::path(__FILE__).parent_path() / "fixtures" / "seesaw_shovel_saw.dat";
+    test_support::SourceDir() / "stage" / "fixtures" / "seesaw_shovel_saw.dat";
 
 void ReachReferenceState(Stage& stage) {
     stage.director->hideObject("scoop");

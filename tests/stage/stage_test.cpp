@@ -14,6 +14,7 @@ using test_support::SetFrameMouse;
 class StageTest : public HeadlessInEmptyDirectory {
   protected:
     std::unique_ptr<Stage> stage;
+    FrameInput input;
 
     void SetUp() override {
         HeadlessInEmptyDirectory::SetUp();
@@ -24,9 +25,9 @@ class StageTest : public HeadlessInEmptyDirectory {
         HeadlessInEmptyDirectory::TearDown();
     }
     void frame(int x, int y, bool down) {
-        SetFrameMouse(x, y, down);
-        stage->update();
-        stage->draw();
+        SetFrameMouse(input, x, y, down);
+        stage->update(input);
+        stage->draw(input);
     }
     void click(int x, int y) {
         frame(x, y, true);
@@ -61,9 +62,8 @@ TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
     ASSERT_EQ(stage->messageWindow->visible, 1);
 
     // An event takes control away (event 2's timeline, far from any of its own changes).
-    stage->director->eventType = 2;
-    stage->director->eventStep = 150;
-    stage->playerControl = 0;
+    stage->director->startEvent(2);
+    stage->director->eventPhase = EventPhase::kPictureBack;
     const WorldObject* left = stage->world->find("left1");
     click(left->x + 10, left->y + 100);
     EXPECT_EQ(stage->world->fade, 0) << "no scene change while the player has no control";

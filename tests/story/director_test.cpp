@@ -15,18 +15,29 @@ using test_support::Red;
 
 class DirectorTest : public StoryFixture {};
 
-TEST_F(DirectorTest, StartsIdleWithTheWorldsAndTheInventorysTables) {
+TEST_F(DirectorTest, StartsIdleWithControl) {
     EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->eventStep, 0);
+    EXPECT_EQ(director->eventPhase, EventPhase::kNone);
+    EXPECT_EQ(director->triggerDelay, 0);
     EXPECT_EQ(director->fade, 0);
     EXPECT_EQ(director->textShown, 0);
     EXPECT_EQ(director->harmonicaLatch, 0);
-    ASSERT_EQ(director->objects.size(), world->objects.size());
-    ASSERT_EQ(director->items.size(), inventory->items.size());
-    for (const auto& [key, object] : world->objects)
-        EXPECT_EQ(director->objects.at(key), object.get()) << key;
-    for (const auto& [key, item] : inventory->items) EXPECT_EQ(director->items.at(key), item.get()) << key;
-    EXPECT_EQ(&director->closeUpName, &world->closeUpName);
+    EXPECT_EQ(director->playerControl(), 1);
+    EXPECT_EQ(director->gameCleared(), 0);
+}
+
+TEST_F(DirectorTest, ChangesReachTheWorldsObjectsTheInventorysItemsAndTheCloseUpView) {
+    director->hideObject("stick");
+    EXPECT_EQ(world->find("stick")->active, 0);
+    EXPECT_EQ(world->find("stick")->shown, 0);
+    director->giveItem("ladder");
+    EXPECT_EQ(inventory->find("ladder")->owned, 1);
+    director->setCloseUp("gstick");
+    EXPECT_EQ(world->closeUpName, "gstick");
+    // Unknown keys change nothing and do not crash.
+    director->showObject("nothing");
+    director->giveItem("nothing");
+    EXPECT_FALSE(director->isShown("nothing"));
 }
 
 TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
@@ -36,8 +47,8 @@ TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
     EXPECT_TRUE(director->isShown("stick"));
     EXPECT_FALSE(director->isShown("tinori1"));
 
-    director->step("null", world->currentScene);
-    EXPECT_EQ(director->activeItemName, "null");
+    director->step(ItemId::None(), world->currentScene);
+    EXPECT_TRUE(director->activeItem.isNone());
     for (const auto& [key, item] : inventory->items) EXPECT_FALSE(director->isActiveItem(key)) << key;
     director->step("scoop", world->currentScene);
     EXPECT_TRUE(director->isActiveItem("scoop"));
@@ -110,10 +121,10 @@ TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     EXPECT_EQ(director->textShown, 1);
     EXPECT_EQ(director->textBox.script, script);
     EXPECT_EQ(director->textBox.frameCounter, 0);
-    director->step("null", world->currentScene);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(director->textBox.frameCounter, 1);
     director->textShown = 0;
-    director->step("null", world->currentScene);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
 }
 
@@ -123,15 +134,15 @@ TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
     select("stick");
     stepWithClick("nail");
     EXPECT_EQ(object("nail").shown, 0);
-    EXPECT_EQ(director->eventStep, 1);
+    EXPECT_EQ(director->triggerDelay, 1);
 }
 
 TEST_F(DirectorTest, WaitCursorOnlyWhileThePlayerHasNoControl) {
     cursor->current = 3;
-    director->step("null", world->currentScene);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(cursor->current, 3);
-    playerControl = 0;
-    director->step("null", world->currentScene);
+    director->startEvent(2);
+    director->step(ItemId::None(), world->currentScene);
     EXPECT_EQ(cursor->current, 7);
 }
 
@@ -148,8 +159,7 @@ TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileSh
     World world;
     Inventory inventory;
     Cursor cursor;
-    std::int32_t playerControl = 1, gameCleared = 0;
-    Director director(cursor, world, inventory, playerControl, gameCleared);
+    Director director(cursor, world, inventory);
     const int white = LoadImageFile("white.png");
 
     auto drawn = [&](int fade, int textShown, int x, int y) {

@@ -2,6 +2,7 @@
 // sounds and world changes, the harmonica event and the last event; and the structure of their texts.
 #include "story/events.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,7 +27,7 @@ class EventsTest : public StoryFixture {
 
     void beforeBuild() override {
         dir = std::make_unique<test_support::TempDir>();
-        const auto tone = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tone.ogg";
+        const auto tone = test_support::SourceDir() / "story" / "fixtures" / "tone.ogg";
         std::filesystem::create_directories(dir->path() / "data" / "SE");
         for (const char* name : {kFootstepsSound, kHarmonicaTune}) {
             std::filesystem::copy_file(tone, dir->path() / name);
@@ -81,11 +82,11 @@ TEST_F(EventsTest, EachEventStartsOnThe52ndFrameOfItsCondition) {
         prepare(n);
         frames(51);
         EXPECT_EQ(director->eventType, 0);
-        EXPECT_EQ(director->eventStep, 51);
-        EXPECT_EQ(playerControl, 1);
+        EXPECT_EQ(director->triggerDelay, 51);
+        EXPECT_EQ(playerControl(), 1);
         frame();
         EXPECT_EQ(director->eventType, n);
-        EXPECT_EQ(playerControl, 0);
+        EXPECT_EQ(playerControl(), 0);
         EXPECT_EQ(cursor->current, 7);
     }
 }
@@ -95,11 +96,11 @@ TEST_F(EventsTest, NoEventOutsideItsSceneOrWithoutItsCondition) {
     enter("entrance");
     frames(100);
     EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->eventStep, 0);
+    EXPECT_EQ(director->triggerDelay, 0);
     // Event 3 needs both stains: with one of them it does not count.
     setState("tinori3", 1, 1);
     frames(100);
-    EXPECT_EQ(director->eventStep, 0);
+    EXPECT_EQ(director->triggerDelay, 0);
     // The lock one digit off the combination does not open.
     prepare(7);
     setState(std::string{'3', kLockCombination[3]}, 0, 0);
@@ -113,7 +114,7 @@ TEST_F(EventsTest, LeavingTheSceneKeepsTheDelayCounter) {
     frames(30);
     enter("entrance");
     frames(40);
-    EXPECT_EQ(director->eventStep, 30);
+    EXPECT_EQ(director->triggerDelay, 30);
     enter("seesaw");
     frames(21);
     EXPECT_EQ(director->eventType, 0);
@@ -149,62 +150,61 @@ TEST_F(EventsTest, EventsOneToFiveRunTheirStepsFadesSoundsAndWorldChanges) {
         EXPECT_EQ(director->textBox.script, EventScript(c.event, EventText::kFirst));
         EXPECT_EQ(director->textBox.frameCounter, 1);  // updated in the frame it started
 
-        // Frames spent in each step, by the step whose handler ran; checks made along the way.
+        // Frames spent in each phase, by the phase whose row ran; checks made along the way.
+        using P = EventPhase;
         const story_test::Snapshot beforeChange = snapshot();
-        std::map<int, int> framesAt;
-        bool firstText = true;
+        std::map<EventPhase, int> framesAt;
+        bool firstFadeInFrame = true;
         int guard = 0;
         while (director->eventType == c.event && ++guard < 5000) {
-            const int step = director->eventStep;
+            const EventPhase phase = director->eventPhase;
             frame();
-            ++framesAt[step];
-            if (step == 1 && director->eventStep == 2) {
+            ++framesAt[phase];
+            const EventPhase now = director->eventPhase;
+            if (phase == P::kReadFirstLine && now == P::kFadeToBlack) {
                 EXPECT_EQ(director->textBox.finished, 1);
             }
-            if (step >= 2 && step < 200) {
-                EXPECT_EQ(director->textShown, 0) << "step " << step;
+            if (phase >= P::kFadeToBlack && phase < P::kSecondLine) {
+                EXPECT_EQ(director->textShown, 0) << static_cast<int>(phase);
             }
-            if (step == 2 && director->eventStep == 2) {
+            if (phase == P::kFadeToBlack && now == P::kFadeToBlack) {
                 EXPECT_FALSE(platform_testing::IsPlaying(kFootstepsSound));
             }
-            if (step == 2 && director->eventStep == 3) {
+            if (phase == P::kFadeToBlack && now == P::kBlack) {
                 EXPECT_EQ(director->fade, 255);
                 EXPECT_EQ(platform_testing::IsPlaying(kFootstepsSound), c.footsteps);
             }
-            if (step == 99) {
+            if (phase == P::kBlack) {
                 EXPECT_TRUE(changesSince(beforeChange).empty());
             }
-            if (step == 100 && firstText) {
+            if (phase == P::kFadeBackIn && firstFadeInFrame) {
                 // Made in the first frame of the fade-in, while the screen is still black.
-                firstText = false;
+                firstFadeInFrame = false;
                 EXPECT_EQ(director->fade, 252);
                 EXPECT_EQ(changesSince(beforeChange), Tokens(c.worldChange));
             }
-            if (step == 200) {
+            if (phase == P::kSecondLine) {
                 EXPECT_EQ(director->textBox.script, EventScript(c.event, EventText::kSecond));
             }
         }
-        EXPECT_EQ(framesAt[2], 85);
-        int black = 0, clear = 0;
-        for (int s = 3; s <= 99; ++s) black += framesAt[s];
-        for (int s = 101; s <= 199; ++s) clear += framesAt[s];
-        EXPECT_EQ(black, 97);
-        EXPECT_EQ(framesAt[100], 85);
-        EXPECT_EQ(clear, 99);
-        EXPECT_EQ(framesAt[200], 1);
-        EXPECT_EQ(framesAt[201], 1);
-        EXPECT_GT(framesAt[202], 0);
-        EXPECT_EQ(framesAt[203], 1);
+        EXPECT_EQ(framesAt[P::kFadeToBlack], 85);
+        EXPECT_EQ(framesAt[P::kBlack], 97);
+        EXPECT_EQ(framesAt[P::kFadeBackIn], 85);
+        EXPECT_EQ(framesAt[P::kPictureBack], 99);
+        EXPECT_EQ(framesAt[P::kSecondLine], 1);
+        EXPECT_EQ(framesAt[P::kSettle], 1);
+        EXPECT_GT(framesAt[P::kReadSecondLine], 0);
+        EXPECT_EQ(framesAt[P::kEnd], 1);
 
         EXPECT_EQ(director->eventType, 0);
-        EXPECT_EQ(director->eventStep, 0);
+        EXPECT_EQ(director->eventPhase, EventPhase::kNone);
         EXPECT_EQ(director->textShown, 0);
         EXPECT_EQ(director->fade, 0);
-        EXPECT_EQ(playerControl, 1);
+        EXPECT_EQ(playerControl(), 1);
         // Its own world change makes its condition false: it never happens again.
         frames(120);
         EXPECT_EQ(director->eventType, 0);
-        EXPECT_EQ(director->eventStep, 0);
+        EXPECT_EQ(director->triggerDelay, 0);
     }
 }
 
@@ -228,14 +228,14 @@ class HarmonicaEventTest : public EventsTest {
 TEST_F(HarmonicaEventTest, StartsFiftyFramesAfterTheClickAnywhereAndPlaysThrough) {
     stepWithClick("humen_a");
     EXPECT_EQ(director->harmonicaLatch, 1);
-    EXPECT_EQ(director->eventStep, 1);
+    EXPECT_EQ(director->triggerDelay, 1);
     enter("gate");  // the player walks on; the event follows him
     frames(48);
     EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->eventStep, 49);
+    EXPECT_EQ(director->triggerDelay, 49);
     frame();
     EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->eventStep, 50);
+    EXPECT_EQ(director->triggerDelay, 50);
     EXPECT_EQ(world->closeUpOpen, 1);
     frame();
     ASSERT_EQ(director->eventType, 6);
@@ -244,48 +244,49 @@ TEST_F(HarmonicaEventTest, StartsFiftyFramesAfterTheClickAnywhereAndPlaysThrough
     EXPECT_EQ(director->textBox.script, EventScript(6, EventText::kFirst));
 
     const story_test::Snapshot beforeChange = snapshot();
-    std::map<int, int> framesAt;
+    using P = EventPhase;
+    std::map<EventPhase, int> framesAt;
     int guard = 0;
     while (director->eventType == 6 && ++guard < 5000) {
-        const int step = director->eventStep;
+        const EventPhase phase = director->eventPhase;
         frame();
-        ++framesAt[step];
-        if (step == 1 && director->eventStep == 2) {
+        ++framesAt[phase];
+        const EventPhase now = director->eventPhase;
+        if (phase == P::kReadFirstLine && now == P::kPlayTune) {
             EXPECT_EQ(director->textBox.finished, 1);
         }
-        if (step == 2) {
+        if (phase == P::kPlayTune) {
             EXPECT_TRUE(platform_testing::IsPlaying(kHarmonicaTune));
             EXPECT_EQ(director->textShown, 0);
         }
-        if (step > 2 && step < 1000) {
+        if (phase == P::kTune) {
             EXPECT_EQ(director->fade, 0);  // the tune is not faded
         }
-        if (step == 1000) {
+        if (phase == P::kSecondLine) {
             EXPECT_EQ(director->textBox.script, EventScript(6, EventText::kSecond));
         }
-        if (step == 1002 && director->eventStep == 1003) {
+        if (phase == P::kFadeToBlack && now == P::kBlack) {
             EXPECT_EQ(director->fade, 255);
             EXPECT_TRUE(platform_testing::IsPlaying(kFootstepsSound));
             EXPECT_FALSE(platform_testing::IsPlaying(kHarmonicaTune));  // one slot for both
         }
-        if (step == 1099) {
+        if (phase == P::kBlack) {
             EXPECT_TRUE(changesSince(beforeChange).empty());
         }
-        if (step == 1100 && framesAt[1100] == 1) {
+        if (phase == P::kFadeBackIn && framesAt[P::kFadeBackIn] == 1) {
             EXPECT_EQ(changesSince(beforeChange), Tokens("tinori10 1/1, paper 1/1, -harmonica, -humen"));
         }
     }
-    int tune = 0, black = 0, clear = 0;
-    for (int s = 3; s <= 999; ++s) tune += framesAt[s];
-    for (int s = 1003; s <= 1099; ++s) black += framesAt[s];
-    for (int s = 1101; s <= 1199; ++s) clear += framesAt[s];
-    EXPECT_EQ(tune, 997);
-    EXPECT_EQ(framesAt[1002], 85);
-    EXPECT_EQ(black, 97);
-    EXPECT_EQ(framesAt[1100], 85);
-    EXPECT_EQ(clear, 99);
-    EXPECT_EQ(framesAt[1200], 1);
-    EXPECT_EQ(playerControl, 1);
+    EXPECT_EQ(framesAt[P::kPlayTune], 1);
+    EXPECT_EQ(framesAt[P::kTune], 997);
+    EXPECT_EQ(framesAt[P::kSecondLine], 1);
+    EXPECT_EQ(framesAt[P::kFadeToBlack], 85);
+    EXPECT_EQ(framesAt[P::kBlack], 97);
+    EXPECT_EQ(framesAt[P::kFadeBackIn], 85);
+    EXPECT_EQ(framesAt[P::kPictureBack], 99);
+    EXPECT_EQ(framesAt[P::kEnd], 1);
+    EXPECT_EQ(framesAt.count(P::kSettle), 0u);
+    EXPECT_EQ(playerControl(), 1);
     EXPECT_EQ(director->fade, 0);
 }
 
@@ -341,17 +342,30 @@ TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     // The player clicks the music again just as the event starts; the World keeps that flag for the whole
     // event, as it is not updated while the player has no control.
     object("humen_a").clicked = 1;
-    director->step(inventory->activeItemName(), world->currentScene);
+    director->step(inventory->activeItemId(), world->currentScene);
     ASSERT_EQ(director->eventType, 6);
+    // The row of the state list the event is in: it only ever moves forward.
+    auto rowOf = [](EventPhase phase) {
+        const auto rows = EventPhases(kHarmonicaEvent);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].phase == phase) return static_cast<int>(i);
+        }
+        return -1;
+    };
     int guard = 0;
+    int furthest = rowOf(director->eventPhase);
     bool waitedForText = true;
     while (director->eventType == 6 && ++guard < 5000) {
-        const int step = director->eventStep;
-        director->step(inventory->activeItemName(), world->currentScene);
+        const EventPhase phase = director->eventPhase;
+        director->step(inventory->activeItemId(), world->currentScene);
         platform_testing::SetMouse(0, 0, director->textBox.waiting ? kMouseLeft : 0);
-        if (step == 1 && director->eventStep == 2 && director->textBox.finished != 1) waitedForText = false;
+        if (phase == EventPhase::kReadFirstLine && director->eventPhase == EventPhase::kPlayTune &&
+            director->textBox.finished != 1) {
+            waitedForText = false;
+        }
         if (director->eventType == 6) {
-            EXPECT_NE(director->eventStep, 0) << "the event started again";
+            EXPECT_GE(rowOf(director->eventPhase), furthest) << "the event started again";
+            furthest = std::max(furthest, rowOf(director->eventPhase));
         }
     }
     EXPECT_TRUE(waitedForText);
@@ -373,12 +387,12 @@ TEST_F(EventsTest, TheLastEventFadesOutClearsTheGameAndKeepsControl) {
         ++fading;
     }
     EXPECT_EQ(fading, 85);
-    EXPECT_EQ(gameCleared, 0);
+    EXPECT_EQ(gameCleared(), 0);
     frame();
-    EXPECT_EQ(gameCleared, 1);
+    EXPECT_EQ(gameCleared(), 1);
     frames(300);
-    EXPECT_EQ(gameCleared, 1);
-    EXPECT_EQ(playerControl, 0);
+    EXPECT_EQ(gameCleared(), 1);
+    EXPECT_EQ(playerControl(), 0);
     EXPECT_EQ(director->eventType, 7);
     EXPECT_EQ(director->fade, 255);
     EXPECT_FALSE(platform_testing::IsPlaying(kFootstepsSound));
@@ -418,6 +432,10 @@ TEST(EventTexts, FollowTheStructureOfEachEvent) {
             EXPECT_EQ(layout.pages[p].pieces.size(), c.piecesPerPage[p]) << DescribePages(layout);
             EXPECT_LE(layout.pages[p].rows, 2) << DescribePages(layout);
         }
+        // Rows break cleanly: no row begins with a closing bracket, punctuation, a small kana, the long-vowel
+        // mark or half an ellipsis, and no click mark waits alone at the start of a row.
+        EXPECT_TRUE(layout.badRowStarts.empty()) << utf8;
+        EXPECT_TRUE(layout.lonelyMarks.empty()) << utf8;
         // Every page opens with its speaker's label and a corner bracket, narration with neither.
         size_t start = 0;
         while (start < utf8.size() && utf8[start] != 'E') {
@@ -443,6 +461,21 @@ TEST(EventTexts, FollowTheStructureOfEachEvent) {
     }
     EXPECT_EQ(EventScript(7, EventText::kFirst), nullptr);
     EXPECT_EQ(EventScript(7, EventText::kSecond), nullptr);
+}
+
+// The protagonist's first reaction pauses twice in mid-line: both marks show on the first row, after the
+// text, and the last one of the page after the text on the second row.
+TEST(EventTexts, MidLinePausesOfTheFirstReactionFallInsideTheRow) {
+    ScriptLayout layout = LayOutScript(EventScript(1, EventText::kSecond));
+    ASSERT_EQ(layout.pages.size(), 2u);
+    const std::vector<int>& marks = layout.pages[0].marks;
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_GT(marks[0], 0);
+    EXPECT_LT(marks[1], 24);  // the second pause: inside the first row, not at the start of the second
+    EXPECT_GT(marks[1], marks[0]);
+    EXPECT_GT(marks[2], 24);
+    EXPECT_LT(marks[2], 48);
+    EXPECT_EQ(layout.pages[0].marks, (std::vector<int>{12, 20, 35}));
 }
 
 }  // namespace

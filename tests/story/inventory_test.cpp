@@ -56,14 +56,14 @@ class InventoryTest : public test_support::Headless {
             test_support::WritePng(file("data/image/item/" + kKeys[i] + "_i.png"), 50, 50,
                                    kOpaque | IconColour(i));
         }
-        auto tone = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tone.ogg";
+        auto tone = test_support::SourceDir() / "story" / "fixtures" / "tone.ogg";
         std::filesystem::create_directories(dir_.path() / "data" / "SE");
         std::filesystem::copy_file(tone, file("data/SE/item.ogg"));
         std::filesystem::copy_file(tone, file("data/SE/get.ogg"));
 
         cwd_ = std::make_unique<test_support::WorkingDirectory>(dir_.path());
         inventory_ = std::make_unique<Inventory>();
-        SetFrameMouse(400, 300, false);
+        SetFrameMouse(input, 400, 300, false);
     }
     void TearDown() override {
         inventory_.reset();
@@ -77,25 +77,26 @@ class InventoryTest : public test_support::Headless {
     }
     // One frame of the window with the mouse at (x, y), left button up.
     void WindowFrame(int x, int y) {
-        SetFrameMouse(x, y, false);
-        inv().drawWindow();
+        SetFrameMouse(input, x, y, false);
+        inv().drawWindow(input);
     }
     void Click(int x, int y) {
-        SetFrameMouse(x, y, false);
-        SetFrameMouse(x, y, true);
-        inv().handleClick();
+        SetFrameMouse(input, x, y, false);
+        SetFrameMouse(input, x, y, true);
+        inv().handleClick(input);
     }
     void OpenFully() {
         for (int i = 0; i < 20; ++i) WindowFrame(30, 30);
     }
     // Draws the item window alone on a black picture and presents it.
-    void Present(void (Inventory::*draw)()) {
+    void Present(void (Inventory::*draw)(const FrameInput&)) {
         SetDrawTarget(kBackBuffer);
         ClearDrawTarget();
-        (inv().*draw)();
+        (inv().*draw)(input);
         PresentFrame();
     }
 
+    FrameInput input;
     test_support::TempDir dir_;
     std::unique_ptr<test_support::WorkingDirectory> cwd_;
     std::unique_ptr<Inventory> inventory_;
@@ -113,7 +114,7 @@ TEST_F(InventoryTest, HoldsTheThirteenItemsInKeyOrder) {
     EXPECT_EQ(keys, kKeys);
     for (const char* key : {"coin", "water"}) EXPECT_EQ(inv().find(key), inv().items.at(key).get());
     EXPECT_EQ(inv().find("null"), nullptr);
-    EXPECT_EQ(inv().activeItemName(), "null");
+    EXPECT_TRUE(inv().activeItemId().isNone());
     EXPECT_NE(inv().surface, -1);
     EXPECT_NE(inv().sparkImage, -1);  // found through the case-insensitive "Image"
     for (const Spark& spark : inv().sparks) ASSERT_EQ(spark.alive, 0);
@@ -129,29 +130,29 @@ TEST_F(InventoryTest, StripFollowsKeyOrderNotAcquisition) {
     EXPECT_EQ(Pixel(114 + 25, 35), IconColour(IconIndex("scoop")));
     EXPECT_EQ(Pixel(166 + 25, 35), 0u);  // nothing beyond the strip
     Click(62 + 25, 35);
-    EXPECT_EQ(inv().activeItemName(), "diary");
+    EXPECT_EQ(inv().activeItemId().key(), "diary");
     Click(114 + 25, 35);
-    EXPECT_EQ(inv().activeItemName(), "scoop");
+    EXPECT_EQ(inv().activeItemId().key(), "scoop");
 }
 
 struct HotCase {
     int x;
     int y;
-    const char* selected;  // active item name after a click there
+    const char* selected;  // key of the active item after a click there, "" for none
 };
 
 TEST_F(InventoryTest, CellHotAreasAreStrictInXAndRunFrom11To61InY) {
     Own({"coin", "diary"});
     const HotCase cases[] = {
-        {62, 30, "null"},   {63, 30, "coin"},  {113, 30, "coin"}, {114, 30, "null"}, {115, 30, "diary"},
-        {165, 30, "diary"}, {166, 30, "null"}, {80, 10, "null"},  {80, 11, "coin"},  {80, 61, "coin"},
-        {80, 62, "null"},   {30, 30, "null"},  // the active slot selects nothing
+        {62, 30, ""},       {63, 30, "coin"}, {113, 30, "coin"}, {114, 30, ""},    {115, 30, "diary"},
+        {165, 30, "diary"}, {166, 30, ""},    {80, 10, ""},      {80, 11, "coin"}, {80, 61, "coin"},
+        {80, 62, ""},       {30, 30, ""},  // the active slot selects nothing
     };
     inv().open = 1;
     for (const HotCase& c : cases) {
         inv().activeItem = nullptr;
         Click(c.x, c.y);
-        EXPECT_EQ(inv().activeItemName(), c.selected) << c.x << ", " << c.y;
+        EXPECT_EQ(inv().activeItemId().key(), c.selected) << c.x << ", " << c.y;
     }
 }
 
@@ -160,7 +161,7 @@ TEST_F(InventoryTest, ClickOnTheActiveSlotKeepsTheSelection) {
     inv().open = 1;
     Click(80, 30);
     Click(30, 30);
-    EXPECT_EQ(inv().activeItemName(), "coin");
+    EXPECT_EQ(inv().activeItemId().key(), "coin");
 }
 
 struct OpenCase {
@@ -232,9 +233,9 @@ TEST_F(InventoryTest, EveryClickIntoTheOpenWindowPlaysTheSelectionSound) {
         HaltSound(inv().selectSound);
         ASSERT_FALSE(platform_testing::IsPlaying("SE/item.ogg"));
         inv().open = c.open;
-        SetFrameMouse(c.x, c.y, false);
-        SetFrameMouse(c.x, c.y, c.click);
-        inv().handleClick();
+        SetFrameMouse(input, c.x, c.y, false);
+        SetFrameMouse(input, c.x, c.y, c.click);
+        inv().handleClick(input);
         EXPECT_EQ(platform_testing::IsPlaying("SE/item.ogg"), c.sound)
             << "open " << c.open << " at " << c.x << ", " << c.y << " click " << c.click;
     }
@@ -244,12 +245,12 @@ TEST_F(InventoryTest, ActiveItemNoLongerOwnedIsDroppedAtTheNextHandleClick) {
     Own({"coin"});
     inv().open = 1;
     Click(80, 30);
-    ASSERT_EQ(inv().activeItemName(), "coin");
+    ASSERT_EQ(inv().activeItemId().key(), "coin");
     inv().find("coin")->owned = 0;
-    EXPECT_EQ(inv().activeItemName(), "coin");  // until the inventory runs again
-    SetFrameMouse(400, 300, false);
-    inv().handleClick();
-    EXPECT_EQ(inv().activeItemName(), "null");
+    EXPECT_EQ(inv().activeItemId().key(), "coin");  // until the inventory runs again
+    SetFrameMouse(input, 400, 300, false);
+    inv().handleClick(input);
+    EXPECT_TRUE(inv().activeItemId().isNone());
 }
 
 TEST_F(InventoryTest, WindowShowsActiveItemPartlyOpenStripAndHighlight) {
@@ -258,7 +259,7 @@ TEST_F(InventoryTest, WindowShowsActiveItemPartlyOpenStripAndHighlight) {
     Click(80, 30);  // coin
     inv().open = 0;
     inv().slideWidth = 20;  // the right end of the strip: the last 20 pixels of the diary's cell
-    SetFrameMouse(30, 30, false);
+    SetFrameMouse(input, 30, 30, false);
     Present(&Inventory::drawWindow);
     EXPECT_EQ(Pixel(11, 11), IconColour(IconIndex("coin")));
     EXPECT_EQ(Pixel(10, 10), kWindowColour);
@@ -270,7 +271,7 @@ TEST_F(InventoryTest, WindowShowsActiveItemPartlyOpenStripAndHighlight) {
 
     // Fully open with the mouse on cell 1: the highlight lies on the cell's top row (surface y 0).
     OpenFully();
-    SetFrameMouse(80, 30, false);
+    SetFrameMouse(input, 80, 30, false);
     Present(&Inventory::drawWindow);
     EXPECT_EQ(Pixel(62, 10), kHighlightColour);
     EXPECT_EQ(Pixel(62, 11), IconColour(IconIndex("coin")));
@@ -333,8 +334,8 @@ TEST_F(InventoryTest, FirstFrameTakesTheMouseStartsTheSoundAndSpawnsSparks) {
 
     SeedRandom(7);
     inv().find("coin")->pickupFrame = 1;
-    SetFrameMouse(300, 200, false);
-    inv().drawPickupEffects();
+    SetFrameMouse(input, 300, 200, false);
+    inv().drawPickupEffects(input);
     EXPECT_EQ(inv().pickupX, 300);
     EXPECT_EQ(inv().pickupY, 200);
     EXPECT_TRUE(platform_testing::IsPlaying("SE/get.ogg"));
@@ -361,7 +362,7 @@ TEST_F(InventoryTest, BurstHasFiveToFifteenSparks) {
         inv().sparks.fill(Spark{});
         SeedRandom(seed);
         inv().find("water")->pickupFrame = 1;
-        inv().drawPickupEffects();
+        inv().drawPickupEffects(input);
         int alive = 0;
         for (const Spark& spark : inv().sparks) alive += spark.alive;
         fewest = std::min(fewest, alive);
@@ -397,7 +398,7 @@ TEST_F(InventoryTest, SparkTakesTheFirstFreeSlotAndAFullPoolDropsIt) {
 TEST_F(InventoryTest, SparksMoveThreeStepsAFrameAndDieBelowZeroLife) {
     inv().sparks[0] = Spark{1, 1000, 2000, 100, -300, 10, 40};
     inv().sparks[1] = Spark{1, 1000, 2000, 100, -300, 10, 1};
-    inv().drawPickupEffects();
+    inv().drawPickupEffects(input);
     const Spark& a = inv().sparks[0];
     // y moves by the old vy before vy takes the acceleration.
     EXPECT_EQ(a.x, 1300);

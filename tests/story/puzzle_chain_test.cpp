@@ -28,21 +28,20 @@ class PuzzleChainTest : public StoryFixture {
 
     // Objects that the World's hover pass would mark for a click at (x, y).
     std::vector<std::string> underMouse(int x, int y) {
-        const FrameInputRecord saved = FrameInput;
-        FrameInput.x = x;
-        FrameInput.y = y;
+        FrameInput pointer;
+        pointer.x = x;
+        pointer.y = y;
         std::vector<std::string> keys;
         for (const auto& [key, o] : world->objects) {
             bool hit = false;
             if (world->closeUpOpen == 1) {
-                hit =
-                    *o->scene == '\0' && o->closeUpName == world->closeUpName && o->shown == 1 && o->isHit();
+                hit = *o->scene == '\0' && o->closeUpName == world->closeUpName && o->shown == 1 &&
+                      o->isHit(pointer);
             } else if (world->currentScene == o->scene && o->active == 1) {
-                hit = o->shown == 1 ? o->isHit() : o->isInRect();
+                hit = o->shown == 1 ? o->isHit(pointer) : o->isInRect(pointer);
             }
             if (hit) keys.push_back(key);
         }
-        FrameInput = saved;
         return keys;
     }
 
@@ -96,7 +95,7 @@ class PuzzleChainTest : public StoryFixture {
     // One click on an object of the current scene (or of the open close-up view), pressed and released.
     void click(const std::string& key) {
         SCOPED_TRACE("click " + key);
-        ASSERT_EQ(playerControl, 1);
+        ASSERT_EQ(playerControl(), 1);
         const WorldObject& o = object(key);
         Point place{};
         if (findPlace(key, place)) {
@@ -106,22 +105,22 @@ class PuzzleChainTest : public StoryFixture {
             ASSERT_TRUE(o.shown == 1 && o.width == 0) << key << " cannot be clicked";
             markedWithoutPicture.insert(key);
             const Point spot = neutralPlace();
-            test_support::SetFrameMouse(spot.x, spot.y, true);
-            world->update(*cursor, inventory->open, inventory->activeItemName());
+            test_support::SetFrameMouse(input, spot.x, spot.y, true);
+            world->update(*cursor, input, inventory->open, inventory->activeItemId());
             object(key).clicked = 1;
-            world->updateMessage(*messageWindow, inventory->activeItemName());
-            inventory->handleClick();
+            world->updateMessage(*messageWindow, input, inventory->activeItemId());
+            inventory->handleClick(input);
             inventory->advancePickup();
-            director->step(inventory->activeItemName(), world->currentScene);
+            director->step(inventory->activeItemId(), world->currentScene);
         }
-        frame(FrameInput.x, FrameInput.y, false);
+        frame(input.x, input.y, false);
     }
 
     // Waits for the running scene change and any event to end.
     void settle() {
-        for (int i = 0; i < 5000 && (playerControl == 0 || world->fadingIn == 1 || world->fade > 0); ++i)
+        for (int i = 0; i < 5000 && (playerControl() == 0 || world->fadingIn == 1 || world->fade > 0); ++i)
             frame();
-        ASSERT_EQ(playerControl, 1);
+        ASSERT_EQ(playerControl(), 1);
     }
 
     // Walks to a scene through the exits that are open now.
@@ -163,7 +162,7 @@ class PuzzleChainTest : public StoryFixture {
             frame(36, 36, false);
         }
         ASSERT_EQ(world->closeUpOpen, 1);
-        ASSERT_EQ(world->closeUpName, inventory->activeItemName());
+        ASSERT_EQ(world->closeUpName, inventory->activeItemId().key());
     }
     void closeCloseUp() {
         frame(780, 580, true);
@@ -315,9 +314,9 @@ TEST_F(PuzzleChainTest, FromANewGameToTheClearedGame) {
         }
     }
     expectEvent(kFinalEvent);
-    for (int i = 0; i < 200 && gameCleared == 0; ++i) frame();
-    EXPECT_EQ(gameCleared, 1);
-    EXPECT_EQ(playerControl, 0);
+    for (int i = 0; i < 200 && gameCleared() == 0; ++i) frame();
+    EXPECT_EQ(gameCleared(), 1);
+    EXPECT_EQ(playerControl(), 0);
 
     if (!markedWithoutPicture.empty()) {
         std::string keys;

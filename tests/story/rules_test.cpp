@@ -69,7 +69,7 @@ TEST_F(RulesTest, TableHasTheSeventySevenRulesInOrder) {
     for (size_t i = 0; i < std::size(kRuleCases); ++i) {
         size_t number = i < 18 ? i : i + 16;  // rules 35 to 37 follow the sixteen sign rules
         EXPECT_EQ(rules[number].object, kRuleCases[i].clicked) << "rule " << number + 1;
-        EXPECT_EQ(rules[number].requiredItem, kRuleCases[i].required) << "rule " << number + 1;
+        EXPECT_EQ(rules[number].requiredItem.key(), kRuleCases[i].required) << "rule " << number + 1;
     }
     EXPECT_EQ(rules[18].object, "1g");
     EXPECT_EQ(rules[21].object, "1o");
@@ -81,8 +81,8 @@ TEST_F(RulesTest, TableHasTheSeventySevenRulesInOrder) {
     // Every key a rule names exists in the World or the Inventory.
     for (const Rule& rule : rules) {
         EXPECT_NE(world->find(rule.object), nullptr) << rule.object;
-        if (!rule.requiredItem.empty()) {
-            EXPECT_NE(inventory->find(rule.requiredItem), nullptr);
+        if (!rule.requiredItem.isNone()) {
+            EXPECT_NE(inventory->find(rule.requiredItem.key()), nullptr);
         }
         for (const RuleEffect& effect : rule.effects) {
             bool isItem = effect.kind == RuleEffect::kGive || effect.kind == RuleEffect::kTake ||
@@ -160,7 +160,7 @@ TEST_F(RulesTest, AnItemGivenByARuleDoesNotSatisfyALaterRuleInTheSameFrame) {
     object("stick").clicked = 1;
     object("nail").clicked = 1;
     auto before = snapshot();
-    director->step(inventory->activeItemName(), world->currentScene);
+    director->step(inventory->activeItemId(), world->currentScene);
     EXPECT_EQ(changesSince(before), Tokens("stick 0/0, +stick"));
     // The shovel picked up with the buried spot clicked in the same frame yields nothing there.
     inventory->activeItem = nullptr;
@@ -169,7 +169,7 @@ TEST_F(RulesTest, AnItemGivenByARuleDoesNotSatisfyALaterRuleInTheSameFrame) {
     object("scoop").clicked = 1;
     object("pintetu").clicked = 1;
     before = snapshot();
-    director->step(inventory->activeItemName(), world->currentScene);
+    director->step(inventory->activeItemId(), world->currentScene);
     EXPECT_EQ(changesSince(before), Tokens("scoop 0/0, +scoop"));
 }
 
@@ -182,20 +182,21 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
     EXPECT_EQ(world->closeUpName, "gstick");
     EXPECT_EQ(world->closeUpOpen, 1);
     // The active item that was taken stays this frame's name until the Inventory's next click handling.
-    EXPECT_EQ(inventory->activeItemName(), "paint");
-    inventory->handleClick();
-    EXPECT_EQ(inventory->activeItemName(), "null");
+    EXPECT_EQ(inventory->activeItemId().key(), "paint");
+    inventory->handleClick(input);
+    EXPECT_TRUE(inventory->activeItemId().isNone());
 }
 
 TEST_F(RulesTest, ClicksAreIgnoredWhileThePlayerHasNoControl) {
-    playerControl = 0;
+    director->startEvent(2);
     object("scoop").clicked = 1;
     object("1g").clicked = 1;
     auto before = snapshot();
-    for (int i = 0; i < 3; ++i) director->step("null", world->currentScene);
+    for (int i = 0; i < 3; ++i) director->step(ItemId::None(), world->currentScene);
     EXPECT_TRUE(changesSince(before).empty());
     EXPECT_FALSE(director->isClicked("scoop"));
-    playerControl = 1;
+    build();  // the same click with control
+    object("scoop").clicked = 1;
     EXPECT_TRUE(director->isClicked("scoop"));
 }
 

@@ -88,9 +88,65 @@ TEST(ScriptLayout, RoundTripsAStructureTable) {
     EXPECT_EQ(layout.bytes, 225u);  // two bytes a character, one per control letter
     EXPECT_TRUE(layout.wellFormed());
     ASSERT_EQ(layout.pages.size(), 4u);
-    EXPECT_EQ(layout.pages[1], (ScriptPageLayout{{6, 15}, 1}));
+    EXPECT_EQ(layout.pages[1], (ScriptPageLayout{{6, 15}, 1, {6, 21}}));
     EXPECT_EQ(layout.pages[2].cells(), 29);
 }
+
+// Where a row breaks: the character that begins the second row, and where the click marks show.
+struct RowBreakCase {
+    const char* name;
+    std::string script;  // Shift_JIS bytes
+    std::vector<std::size_t> badRowStarts;
+    std::vector<std::size_t> lonelyMarks;
+    std::vector<int> marks;  // of the first page
+};
+
+// `cells` full-width characters, enough to fill a row or part of one.
+std::string Cells(int cells) {
+    std::string utf8;
+    for (int i = 0; i < cells; ++i) utf8 += "あ";
+    return utf8;
+}
+
+RowBreakCase StartsSecondRow(const char* name, const char* character, bool bad) {
+    std::string script = S((Cells(24) + character + "BCE").c_str());
+    return {name, script, bad ? std::vector<std::size_t>{48} : std::vector<std::size_t>{}, {}, {25}};
+}
+
+class ScriptRowBreakTable : public ::testing::TestWithParam<RowBreakCase> {};
+
+TEST_P(ScriptRowBreakTable, ReportsBadRowStartsAndLonelyMarks) {
+    const RowBreakCase& c = GetParam();
+    ScriptLayout layout = LayOutScript(c.script.c_str());
+    EXPECT_EQ(layout.badRowStarts, c.badRowStarts);
+    EXPECT_EQ(layout.lonelyMarks, c.lonelyMarks);
+    ASSERT_FALSE(layout.pages.empty());
+    EXPECT_EQ(layout.pages[0].marks, c.marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptRowBreakTable,
+    ::testing::Values(StartsSecondRow("ClosingBracket", "」", true), StartsSecondRow("Comma", "、", true),
+                      StartsSecondRow("FullStop", "。", true), StartsSecondRow("SmallTsu", "ッ", true),
+                      StartsSecondRow("SmallYa", "ャ", true), StartsSecondRow("SmallYu", "ュ", true),
+                      StartsSecondRow("SmallYo", "ょ", true), StartsSecondRow("LongVowel", "ー", true),
+                      StartsSecondRow("Exclamation", "！", true), StartsSecondRow("Kana", "ん", false),
+                      StartsSecondRow("OpeningBracket", "「", false),
+                      // An ellipsis may begin a row; its second half may not.
+                      RowBreakCase{"Ellipsis", S((Cells(24) + "……BCE").c_str()), {}, {}, {26}},
+                      RowBreakCase{"SplitEllipsis", S((Cells(23) + "……BCE").c_str()), {48}, {}, {25}},
+                      // The first row of a page may begin with anything.
+                      RowBreakCase{"FirstRow", S("」あBCE"), {}, {}, {2}},
+                      // A new page starts a first row again.
+                      RowBreakCase{"NextPage", S((Cells(24) + "BC」BCE").c_str()), {}, {48}, {24}},
+                      RowBreakCase{"AfterNewRow", S("あ@」BCE"), {3}, {}, {25}},
+                      // Text that fills its row exactly leaves the mark alone on the next one, at the end of
+                      // the page or in mid-line.
+                      RowBreakCase{"MarkAloneAtEnd", S((Cells(24) + "BCE").c_str()), {}, {48}, {24}},
+                      RowBreakCase{
+                          "MarkAloneInMidLine", S((Cells(24) + "BいBCE").c_str()), {}, {48}, {24, 25}},
+                      RowBreakCase{"MarkInsideTheRow", S((Cells(22) + "BいBCE").c_str()), {}, {}, {22, 23}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptLayout, CountsRowsBeyondOnePage) {
     // 130 cells need six rows: the text box scrolls the top row away.

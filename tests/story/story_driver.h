@@ -1,5 +1,5 @@
-// A play-phase stand-in for the story tests: the real World, Inventory, Cursor, MessageWindow and Director,
-// updated frame by frame in the Stage's order, with helpers to click objects and to read state changes.
+// The story tests' play phase: a real Stage, updated frame by frame, with shortcuts to its World, Inventory,
+// Cursor, MessageWindow and Director, and helpers to click objects and to read state changes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,13 +13,9 @@
 
 #include "platform/platform.h"
 #include "platform/testing.h"
-#include "story/director.h"
-#include "story/inventory.h"
+#include "stage/stage.h"
 #include "support/headless.h"
-#include "ui/cursor.h"
 #include "ui/frame_input.h"
-#include "ui/message_window.h"
-#include "world/world.h"
 
 namespace story_test {
 
@@ -34,13 +30,13 @@ struct Snapshot {
 
 class StoryFixture : public test_support::Headless {
   protected:
-    std::unique_ptr<World> world;
-    std::unique_ptr<Cursor> cursor;
-    std::unique_ptr<Inventory> inventory;
-    std::unique_ptr<MessageWindow> messageWindow;
-    std::unique_ptr<Director> director;
-    std::int32_t playerControl = 1;
-    std::int32_t gameCleared = 0;
+    std::unique_ptr<Stage> stage;
+    World* world = nullptr;
+    Cursor* cursor = nullptr;
+    Inventory* inventory = nullptr;
+    MessageWindow* messageWindow = nullptr;
+    Director* director = nullptr;
+    FrameInput input;
     // Answer every click wait of the text box with a short press, as a player would.
     bool answerTexts = true;
 
@@ -52,28 +48,26 @@ class StoryFixture : public test_support::Headless {
     }
 
     void TearDown() override {
-        director.reset();
-        messageWindow.reset();
-        inventory.reset();
-        cursor.reset();
-        world.reset();
+        stage.reset();
         Headless::TearDown();
     }
 
     // Runs before the parts are built (to switch to a working directory with other data).
     virtual void beforeBuild() {}
 
-    // The play phase's parts in the Stage's creation order.
+    // A new game's Stage.
     void build() {
-        director.reset();
-        playerControl = 1;
-        gameCleared = 0;
-        world = std::make_unique<World>();
-        inventory = std::make_unique<Inventory>();
-        cursor = std::make_unique<Cursor>();
-        director = std::make_unique<Director>(*cursor, *world, *inventory, playerControl, gameCleared);
-        messageWindow = std::make_unique<MessageWindow>();
+        stage.reset();
+        stage = std::make_unique<Stage>(0);
+        world = stage->world.get();
+        cursor = stage->cursor.get();
+        inventory = stage->inventory.get();
+        messageWindow = stage->messageWindow.get();
+        director = stage->director.get();
     }
+
+    std::int32_t playerControl() const { return stage->playerControl(); }
+    std::int32_t gameCleared() const { return stage->gameCleared(); }
 
     WorldObject& object(const std::string& key) {
         WorldObject* found = world->find(key);
@@ -98,22 +92,15 @@ class StoryFixture : public test_support::Headless {
     }
     void enter(const std::string& scene) { world->currentScene = scene; }
 
-    // One frame as the Stage plays it: the World and the Inventory only while the player has control, then
-    // the Director. The mouse is at (x, y) with the left button down or up; FrameInput follows the click
-    // rule.
+    // One frame of the Stage's update with the mouse at (x, y) and the left button down or up; the frame's
+    // input follows the click rule.
     void frame(int x, int y, bool leftDown) {
-        test_support::SetFrameMouse(x, y, leftDown);
+        test_support::SetFrameMouse(input, x, y, leftDown);
         bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
         platform_testing::SetMouse(x, y, press ? kMouseLeft : 0);
-        if (playerControl == 1) {
-            world->update(*cursor, inventory->open, inventory->activeItemName());
-            world->updateMessage(*messageWindow, inventory->activeItemName());
-            inventory->handleClick();
-            inventory->advancePickup();
-        }
-        director->step(inventory->activeItemName(), world->currentScene);
+        stage->update(input);
     }
-    void frame() { frame(FrameInput.x, FrameInput.y, false); }
+    void frame() { frame(input.x, input.y, false); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }
@@ -122,7 +109,7 @@ class StoryFixture : public test_support::Headless {
     void stepWithClick(const std::string& key) {
         for (auto& [k, o] : world->objects) o->clicked = 0;
         if (!key.empty()) object(key).clicked = 1;
-        director->step(inventory->activeItemName(), world->currentScene);
+        director->step(inventory->activeItemId(), world->currentScene);
         if (!key.empty()) object(key).clicked = 0;
     }
 

@@ -9,8 +9,6 @@ namespace test_support {
 void Headless::SetUp() {
     platform_testing::UseHeadless();
     platform_testing::ReleaseAllInput();
-    FrameInput = FrameInputRecord{};
-    quitRequested = 0;
     ASSERT_EQ(InitMedia(), 0);
 }
 
@@ -20,8 +18,6 @@ void Headless::TearDown() {
     DeleteAllSounds();
     DeleteAllFonts();
     ShutdownMedia();
-    FrameInput = FrameInputRecord{};
-    quitRequested = 0;
 }
 
 TempDir::TempDir() {
@@ -75,10 +71,10 @@ std::string WritePng(const std::string& path, int width, int height,
     return path;
 }
 
-void SetFrameMouse(int x, int y, bool leftDown) {
-    FrameInput.x = x;
-    FrameInput.y = y;
-    ApplyClickRule(leftDown);
+void SetFrameMouse(FrameInput& input, int x, int y, bool leftDown) {
+    input.x = x;
+    input.y = y;
+    ApplyClickRule(input, leftDown);
 }
 
 }  // namespace test_support

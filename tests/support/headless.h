@@ -15,8 +15,7 @@
 
 namespace test_support {
 
-// Starts the platform on SDL's dummy drivers for each test and releases everything afterwards. FrameInput
-// and quitRequested start cleared.
+// Starts the platform on SDL's dummy drivers for each test and releases everything afterwards.
 class Headless : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -68,9 +67,15 @@ std::string WritePng(const std::string& path, int width, int height, std::uint32
 std::string WritePng(const std::string& path, int width, int height,
                      const std::vector<std::uint32_t>& pixels);
 
-// Sets FrameInput as the frame loop would for one frame with the left button up or down, applying the click
-// rule.
-void SetFrameMouse(int x, int y, bool leftDown);
+// The tests' source folder, where the checked-in fixtures live (set by the build, so that it does not depend
+// on how the compiler was given the file names).
+inline std::filesystem::path SourceDir() {
+    return MIRELUNDE_TESTS_SOURCE_DIR;
+}
+
+// Sets a frame's input as the frame loop would for one frame with the left button up or down, applying the
+// click rule to the state the input held in the frame before.
+void SetFrameMouse(FrameInput& input, int x, int y, bool leftDown);
 
 // Channel helpers for 0xAARRGGBB pixels.
 inline int Red(std::uint32_t p) {

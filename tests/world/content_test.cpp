@@ -210,7 +210,7 @@ TEST_F(WorldContentTest, EachKindKeepsTheValuesItsConstructorFixes) {
                 EXPECT_EQ(object->shown, 0);
                 EXPECT_EQ(object->message, nullptr);
                 EXPECT_EQ(object->useMessage, nullptr);
-                EXPECT_TRUE(object->acceptedItem.empty());
+                EXPECT_TRUE(object->acceptedItem.isNone());
                 break;
             case Kind::kHotspot:
                 EXPECT_EQ(object->shown, 0);
@@ -231,7 +231,7 @@ TEST_F(WorldContentTest, EachKindKeepsTheValuesItsConstructorFixes) {
         if (kind != Kind::kExit) {
             // No item fits: the use message is the empty string, not none.
             ASSERT_NE(object->useMessage, nullptr);
-            EXPECT_EQ(object->acceptedItem.empty(), object->useMessage[0] == '\0');
+            EXPECT_EQ(object->acceptedItem.isNone(), object->useMessage[0] == '\0');
         }
     }
 }
@@ -402,7 +402,7 @@ TEST_F(WorldContentTest, RowsCarryTheirExactValues) {
         EXPECT_EQ(object->active, row.active);
         EXPECT_EQ(object->shown, row.shown);
         EXPECT_EQ(Utf8(object->message), row.remark);
-        EXPECT_EQ(object->acceptedItem, row.item);
+        EXPECT_EQ(object->acceptedItem.key(), row.item);
         EXPECT_EQ(Utf8(object->useMessage), row.use);
         if (row.target == nullptr) {
             EXPECT_EQ(object->targetScene, nullptr);
@@ -448,7 +448,7 @@ TEST_F(WorldContentTest, LockDigitsSitOnTheirWheelsAndShareTheDigitFiles) {
             EXPECT_EQ(object->active, digit == 0 ? 1 : 0);
             EXPECT_EQ(object->shown, digit == 0 ? 1 : 0);
             EXPECT_EQ(Utf8(object->message), "開けるにはパスワードが必要なようだ");
-            EXPECT_TRUE(object->acceptedItem.empty());
+            EXPECT_TRUE(object->acceptedItem.isNone());
         }
     }
 }

@@ -14,10 +14,11 @@ using test_support::WritePng;
 class WorldObjectTest : public test_support::Headless {
   protected:
     TempDir dir;
+    FrameInput input;
 
     void PointAt(int x, int y) {
-        FrameInput.x = x;
-        FrameInput.y = y;
+        input.x = x;
+        input.y = y;
     }
 };
 
@@ -53,13 +54,13 @@ TEST_F(WorldObjectTest, PictureIsHitStrictlyInsideWhereAlphaIsAbove122) {
     for (const HitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         PointAt(c.x, c.y);
-        EXPECT_EQ(object.isHit(), c.hit);
+        EXPECT_EQ(object.isHit(input), c.hit);
     }
     // The rectangle test reads no pixel: the transparent pixels count, the edges still do not.
     PointAt(105, 102);
-    EXPECT_TRUE(object.isInRect());
+    EXPECT_TRUE(object.isInRect(input));
     PointAt(100, 102);
-    EXPECT_FALSE(object.isInRect());
+    EXPECT_FALSE(object.isInRect(input));
 }
 
 TEST_F(WorldObjectTest, HotspotAndExitAreRectanglesWithoutPicture) {
@@ -69,14 +70,14 @@ TEST_F(WorldObjectTest, HotspotAndExitAreRectanglesWithoutPicture) {
     EXPECT_EQ(hotspot.imagePath, nullptr);
     EXPECT_EQ(hotspot.shown, 0);
     EXPECT_EQ(hotspot.cursorShape, 1);
-    EXPECT_EQ(hotspot.acceptedItem, "scoop");
+    EXPECT_EQ(hotspot.acceptedItem.key(), "scoop");
     const HitCase cases[] = {{561, 206, true},  {599, 234, true},  {560, 220, false},
                              {580, 205, false}, {600, 220, false}, {580, 235, false}};
     for (const HitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         PointAt(c.x, c.y);
-        EXPECT_EQ(hotspot.isInRect(), c.hit);
-        EXPECT_FALSE(hotspot.isHit());  // no picture to read
+        EXPECT_EQ(hotspot.isInRect(input), c.hit);
+        EXPECT_FALSE(hotspot.isHit(input));  // no picture to read
     }
 
     const WorldObject exit = WorldObject::exit("entrance", 0, 60, 1, 50, 540, "slide", 4);
@@ -87,9 +88,9 @@ TEST_F(WorldObjectTest, HotspotAndExitAreRectanglesWithoutPicture) {
     EXPECT_EQ(exit.message, nullptr);
     EXPECT_EQ(exit.useMessage, nullptr);
     PointAt(1, 599);
-    EXPECT_TRUE(exit.isInRect());
+    EXPECT_TRUE(exit.isInRect(input));
     PointAt(0, 300);
-    EXPECT_FALSE(exit.isInRect());
+    EXPECT_FALSE(exit.isInRect(input));
 }
 
 TEST_F(WorldObjectTest, CloseUpIsCentredWithTruncatingDivision) {
@@ -112,7 +113,7 @@ TEST_F(WorldObjectTest, CloseUpIsCentredWithTruncatingDivision) {
         EXPECT_EQ(object.active, 0);
         EXPECT_EQ(object.shown, 1);
         PointAt(c.x + 1, c.y + 1);
-        EXPECT_TRUE(object.isHit());
+        EXPECT_TRUE(object.isHit(input));
     }
 }
 
@@ -123,16 +124,16 @@ TEST_F(WorldObjectTest, MissingPictureIsNeverHit) {
     EXPECT_EQ(picture.width, 0);
     EXPECT_EQ(picture.height, 0);
     PointAt(0, 0);
-    EXPECT_FALSE(picture.isHit());
+    EXPECT_FALSE(picture.isHit(input));
     PointAt(1, 1);
-    EXPECT_FALSE(picture.isHit());
-    EXPECT_FALSE(picture.isInRect());
+    EXPECT_FALSE(picture.isHit(input));
+    EXPECT_FALSE(picture.isInRect(input));
 
     const WorldObject closeUp = WorldObject::closeUp("coin", 1, nullptr, path.c_str(), "", "");
     EXPECT_EQ(closeUp.x, 400);
     EXPECT_EQ(closeUp.y, 300);
     PointAt(400, 300);
-    EXPECT_FALSE(closeUp.isHit());
+    EXPECT_FALSE(closeUp.isHit(input));
 }
 
 }  // namespace

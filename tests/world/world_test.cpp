@@ -25,6 +25,7 @@ class WorldTest : public test_support::Headless {
     TempDir dir;
     WorkingDirectory cwd{dir.path()};
     std::unique_ptr<Cursor> cursor;
+    FrameInput input;
 
     void SetUp() override {
         Headless::SetUp();
@@ -36,18 +37,19 @@ class WorldTest : public test_support::Headless {
     }
 
     // One frame of the Stage's World pass with the left button up or down at (x, y).
-    void Frame(World& world, int x, int y, bool down, const std::string& item = "null", int itemWindow = 0) {
-        test_support::SetFrameMouse(x, y, down);
-        world.update(*cursor, itemWindow, item);
+    void Frame(World& world, int x, int y, bool down, const ItemId& item = ItemId::None(),
+               int itemWindow = 0) {
+        test_support::SetFrameMouse(input, x, y, down);
+        world.update(*cursor, input, itemWindow, item);
     }
-    // A click: one frame in which FrameInput reports a fresh press at (x, y), as the frame loop does for the
+    // A click: one frame in which the input reports a fresh press at (x, y), as the frame loop does for the
     // first frame of a left-button press.
-    void Click(World& world, int x, int y, const std::string& item = "null", int itemWindow = 0) {
-        FrameInput.x = x;
-        FrameInput.y = y;
-        FrameInput.clicked = 1;
-        FrameInput.held = 1;
-        world.update(*cursor, itemWindow, item);
+    void Click(World& world, int x, int y, const ItemId& item = ItemId::None(), int itemWindow = 0) {
+        input.x = x;
+        input.y = y;
+        input.clicked = 1;
+        input.held = 1;
+        world.update(*cursor, input, itemWindow, item);
     }
     static void Add(World& world, const std::string& key, WorldObject object) {
         world.objects[key] = std::make_unique<WorldObject>(std::move(object));
@@ -111,11 +113,12 @@ TEST_F(WorldHoverTest, CursorShowsTheHighestLayerThenTheGreatestKey) {
         int cursor;
     } cases[] = {
         {150, 150, "paint", 5},  // a (layer 2, accepts the active item) over b
-        {150, 150, "null", 1},   // "null" is accepted by nothing
-        {150, 150, "", 1},       // b accepts nothing, but a still lies above it
+        {150, 150, "", 1},       // no item is accepted by nothing
+        {150, 150, "scoop", 1},  // an item that neither a nor b accepts
         {220, 150, "paint", 4},  // exit m on layer 3
         {260, 150, "paint", 3},  // exit n, the greater key of the two exits
         {120, 270, "paint", 1},  // k after a in the same layer
+        {120, 270, "", 1},       // k accepts no item, and no item does not make it usable
         {50, 50, "paint",
          0},  // nothing active here; the inactive "off" and the other scene's "z" do not count
         {405, 410, "paint", 5},  // opaque half of p
@@ -274,7 +277,7 @@ TEST_F(WorldTest, OpenViewHoversOnlyTheCloseUpsOfItsItem) {
     world.closeUpName = "stick";
     Frame(world, 400, 300, false, "paint");
     EXPECT_EQ(cursor->current, 5);
-    Frame(world, 400, 300, false, "null");
+    Frame(world, 400, 300, false, ItemId::None());
     EXPECT_EQ(cursor->current, 1);
     Frame(world, 600, 30, false, "ladder");  // upFloor beneath the view does not react
     EXPECT_EQ(cursor->current, 0);
@@ -292,10 +295,10 @@ class WorldMessageTest : public WorldTest {
         window = std::make_unique<MessageWindow>();
     }
     // A click as the Stage runs it: the World's update, then the remark.
-    void ClickAndRemark(World& world, int x, int y, const std::string& item = "null") {
+    void ClickAndRemark(World& world, int x, int y, const ItemId& item = ItemId::None()) {
         Frame(world, x, y, false, item);
         Click(world, x, y, item);
-        world.updateMessage(*window, item);
+        world.updateMessage(*window, input, item);
     }
     std::string Shown() const {
         return window->visible == 1 && window->text ? SjisToUtf8(window->text) : "<hidden>";
@@ -326,7 +329,7 @@ TEST_F(WorldMessageTest, LastClickedObjectInLayerAndKeyOrderWins) {
     window->visible = 1;
     window->text = Sjis("上");
     Frame(world, 600, 500, false);
-    world.updateMessage(*window, "null");
+    world.updateMessage(*window, input, ItemId::None());
     EXPECT_EQ(Shown(), "上");
 }
 
@@ -342,11 +345,13 @@ TEST_F(WorldMessageTest, UseMessageReplacesTheRemarkWhenTheAcceptedItemIsActive)
         const char* shown;
     } cases[] = {
         {"entrance2", 0, 600, 30, "ladder", "梯子を使って上の階に上れるようになった"},
-        {"entrance2", 0, 600, 30, "null", "<hidden>"},  // upFloor has no remark of its own
+        {"entrance2", 0, 600, 30, "", "<hidden>"},  // upFloor has no remark of its own
         {"entrance2", 0, 600, 30, "paint", "<hidden>"},
         {"entrance2", 0, 300, 300, "ladder", "鍵がかかっていて開かない"},
         {"entrance2", 1, 400, 300, "paint", "棒に絵具を塗った"},
-        {"entrance2", 1, 400, 300, "null", "柵から切り取った鉄の棒だ"},
+        {"entrance2", 1, 400, 300, "", "柵から切り取った鉄の棒だ"},
+        {"slide", 0, 580, 220, "",
+         "踊り場にコインが落ちていた"},  // no item: the remark, never the empty use message
         {"slide", 0, 580, 220, "scoop", "踊り場にコインが落ちていた"},  // coin accepts no item
     };
     for (const Case& c : cases) {
@@ -436,7 +441,7 @@ TEST_F(WorldDrawTest, CloseUpViewDimsTheSceneAndShowsTheFrameAndTheItem) {
     EXPECT_EQ(At(400, 300), 0x00FF00u);                  // the close-up
     EXPECT_EQ(At(699, 499), 0x0000FFu);
 
-    world.closeUpName = "null";  // a view of no item: dimmed scene and frame only
+    world.closeUpName = "";  // a view of no item: dimmed scene and frame only
     Present(world);
     EXPECT_EQ(At(400, 300), 0x0000FFu);
     EXPECT_NEAR(test_support::Red(At(50, 50)), 104, 1);

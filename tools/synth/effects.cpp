@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "dsp.h"
 
@@ -61,6 +62,49 @@ class RoomSide {
     std::vector<Comb> combs_;
     std::vector<Allpass> allpasses_;
 };
+
+// The level of each sample as a 4x oversampling converter would see it: the largest magnitude of the sample
+// and of the three points between it and the next, on either channel. Peaks between samples ("true peaks")
+// can stand above the samples themselves; a limiter that only looks at the samples lets them through.
+std::vector<double> truePeakLevels(const Stereo& audio, bool circular) {
+    constexpr int kPhases = 4;
+    constexpr int kHalf = 8;  // taps on each side of the interpolated point
+    // Windowed-sinc kernels for the points 1/4, 2/4 and 3/4 of the way to the next sample.
+    static const auto kernels = [] {
+        std::array<std::array<double, 2 * kHalf>, kPhases> table{};
+        for (int phase = 1; phase < kPhases; ++phase) {
+            double offset = static_cast<double>(phase) / kPhases;
+            for (int tap = 0; tap < 2 * kHalf; ++tap) {
+                double x = (tap - (kHalf - 1)) - offset;  // distance from the interpolated point
+                double sinc = std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+                double window = 0.5 + 0.5 * std::cos(std::numbers::pi * x / kHalf);
+                table[phase][tap] = sinc * window;
+            }
+        }
+        return table;
+    }();
+    const std::size_t count = audio.size();
+    std::vector<double> levels(count, 0.0);
+    auto sampleAt = [&](const std::vector<float>& channel, long index) -> double {
+        if (index >= 0 && static_cast<std::size_t>(index) < count) return channel[index];
+        if (!circular || count == 0) return 0.0;
+        long wrapped = index % static_cast<long>(count);
+        return channel[wrapped < 0 ? wrapped + count : wrapped];
+    };
+    for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
+        for (std::size_t n = 0; n < count; ++n) {
+            double level = std::fabs((*channel)[n]);
+            for (int phase = 1; phase < kPhases; ++phase) {
+                double sum = 0.0;
+                for (int tap = 0; tap < 2 * kHalf; ++tap)
+                    sum += kernels[phase][tap] * sampleAt(*channel, static_cast<long>(n) + tap - (kHalf - 1));
+                level = std::max(level, std::fabs(sum));
+            }
+            levels[n] = std::max(levels[n], level);
+        }
+    }
+    return levels;
+}
 
 }  // namespace
 
@@ -146,11 +190,8 @@ double limitPeaks(Stereo& audio, double ceilingDb, bool circular) {
     std::size_t count = audio.size();
     if (count == 0) return 0.0;
     double ceiling = dbToGain(ceilingDb);
-    std::vector<double> gain(count);
-    for (std::size_t n = 0; n < count; ++n) {
-        double level = std::max(std::fabs(audio.left[n]), std::fabs(audio.right[n]));
-        gain[n] = level > ceiling ? ceiling / level : 1.0;
-    }
+    std::vector<double> gain = truePeakLevels(audio, circular);
+    for (double& level : gain) level = level > ceiling ? ceiling / level : 1.0;
     // Backwards: the gain ramps down over the look-ahead time before each peak.
     const double attackStep = 1.0 / (0.002 * kSampleRate);
     int passes = circular ? 2 : 1;

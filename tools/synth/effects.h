@@ -33,8 +33,9 @@ double rmsDb(const Stereo& audio);
 double peakDb(const Stereo& audio);
 void applyGain(Stereo& audio, double gain);
 
-// Look-ahead peak limiter that keeps every sample at or below `ceilingDb`. A circular buffer is treated as a
-// loop, so that the gain is continuous across the seam. Returns the deepest gain reduction in dB (0 if none).
+// Look-ahead peak limiter that keeps the true peak (4x oversampled) at or below `ceilingDb`. A circular
+// buffer is treated as a loop, so that the gain is continuous across the seam. Returns the deepest gain
+// reduction in dB (0 if none).
 double limitPeaks(Stereo& audio, double ceilingDb, bool circular);
 
 }  // namespace synth

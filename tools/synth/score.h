@@ -38,7 +38,7 @@ struct Score {
     std::optional<double> maxSeconds;   // one-shots are cut (with a short fade) at this length
     LevelMode levelMode = LevelMode::Peak;
     double levelDb = -3.0;
-    double ceilingDb = -1.0;
+    double ceilingDb = -1.5;  // true peak; the encoder may add a few tenths of a dB
     Params reverb;
     std::vector<Track> tracks;
 };
