@@ -27,6 +27,9 @@
 namespace app {
 namespace {
 
+// Written only by the frame loop; the screens get it read-only.
+FrameInput frameInput;
+
 constexpr const char* kWindowIcon = "data/image/system/icon.png";
 
 // Written only by the frame loop; the screens get it read-only.

@@ -348,6 +348,15 @@ void DeleteAllImages() {
     s.target = kBackBuffer;
 }
 
+int DeleteDrawSurface(int surface) {
+    State& s = S();
+    auto it = s.images.find(surface);
+    if (it == s.images.end() || !it->second.surface) return -1;
+    s.images.erase(it);
+    if (s.target == surface) s.target = kBackBuffer;
+    return 0;
+}
+
 void DeleteAllPixelImages() {
     S().pixelImages.clear();
 }

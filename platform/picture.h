@@ -41,8 +41,13 @@ struct Picture {
     mutable std::vector<Span> spans_;
 };
 
+// The largest picture a PNG may declare: well above the 800 x 600 screen, far below what would stall the
+// game.
+inline constexpr std::uint32_t kMaxPictureSide = 4096;
+inline constexpr std::uint64_t kMaxPicturePixels = 16u << 20;
+
 // Decodes a PNG file (any colour type) to straight-alpha 0xAARRGGBB. The path is resolved case-insensitively.
-// Returns null when the file is missing or not a PNG.
+// Returns null when the file is missing, not a PNG or larger than kMaxPictureSide or kMaxPicturePixels.
 std::shared_ptr<Picture> DecodePng(const std::string& path);
 // The same, sharing the pixels with every other live decode of the same file.
 std::shared_ptr<Picture> DecodePngShared(const std::string& path);

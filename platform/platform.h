@@ -54,6 +54,9 @@ int ClearDrawTarget();
 // An off-screen image that can be drawn into and then drawn like any image. Without alpha every pixel is
 // opaque.
 int CreateDrawSurface(int width, int height, bool withAlpha);
+// Frees one surface made by CreateDrawSurface (later draws to it go to the back buffer). Returns 0, or -1 for
+// anything else.
+int DeleteDrawSurface(int surface);
 
 // Decodes a PNG into an image handle.
 int LoadImageFile(const char* path);

@@ -22,7 +22,11 @@ std::shared_ptr<Picture> DecodePng(const std::string& path) {
     // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine; straight (not premultiplied)
     // alpha.
     image.format = PNG_FORMAT_BGRA;
-    if (image.width == 0 || image.height == 0 || image.width > 32768 || image.height > 32768) {
+    // The size comes from the header alone: anything larger than the game can show is refused before a
+    // single pixel is allocated.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
+        image.height > kMaxPictureSide ||
+        static_cast<std::uint64_t>(image.width) * image.height > kMaxPicturePixels) {
         png_image_free(&image);
         return nullptr;
     }

@@ -64,12 +64,26 @@ Mixer& M() {
     return mixer;
 }
 
+// What a sound file may declare before anything is decoded or allocated: a rate the mixer can resample from,
+// the channel counts Vorbis defines, and a length that fits in memory once resampled. A file outside these
+// fails like a missing one, instead of asking for gigabytes.
+constexpr long kMinFileRate = 8000;
+constexpr long kMaxFileRate = 192000;
+constexpr int kMaxFileChannels = 8;
+constexpr std::int64_t kMaxSeconds = 15 * 60;
+
+bool FitsTheMixer(const vorbis_info* info) {
+    return info != nullptr && info->channels >= 1 && info->channels <= kMaxFileChannels &&
+           info->rate >= kMinFileRate && info->rate <= kMaxFileRate;
+}
+
 std::shared_ptr<const SoundData> Decode(const std::string& path) {
     std::string resolved = ResolvePath(path);
     OggVorbis_File file;
     if (ov_fopen(resolved.c_str(), &file) != 0) return nullptr;
     vorbis_info* info = ov_info(&file, -1);
-    if (info == nullptr || info->channels <= 0 || info->rate <= 0) {
+    const std::int64_t maxFrames = FitsTheMixer(info) ? kMaxSeconds * info->rate : 0;
+    if (maxFrames == 0 || ov_pcm_total(&file, -1) > maxFrames) {
         ov_clear(&file);
         return nullptr;
     }
@@ -83,6 +97,11 @@ std::shared_ptr<const SoundData> Decode(const std::string& path) {
         long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
         if (n == OV_HOLE) continue;
         if (n <= 0) break;
+        // The declared length can be missing or wrong: the decoded one is held to the same limit.
+        if (static_cast<std::int64_t>(stereo.size() / 2) > maxFrames) {
+            ov_clear(&file);
+            return nullptr;
+        }
         const auto* samples = reinterpret_cast<const std::int16_t*>(buffer);
         pending.insert(pending.end(), samples, samples + n / 2);
         size_t whole = pending.size() / channels * channels;

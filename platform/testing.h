@@ -57,5 +57,7 @@ int LiveImages();
 int LivePixelImages();
 int LiveSounds();
 int LiveFonts();
+// Bytes held by the fonts' caches of rendered lines (bounded per font; they fill and empty as the game runs).
+long TextCacheBytes();
 
 }  // namespace platform_testing

@@ -263,3 +263,13 @@ std::string JapaneseFontFile(const char* face, std::string& searched) {
 int platform_testing::LiveFonts() {
     return static_cast<int>(T().fonts.size());
 }
+
+long platform_testing::TextCacheBytes() {
+    long bytes = 0;
+    for (const auto& [handle, font] : T().fonts) {
+        for (const auto& [key, picture] : font.rendered) {
+            bytes += static_cast<long>(picture->pixels.size() * sizeof(std::uint32_t));
+        }
+    }
+    return bytes;
+}

@@ -1,13 +1,18 @@
 #include "stage/save_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "story/inventory.h"
+#include "world/content.h"
 #include "world/world.h"
 
 namespace save_file {
@@ -28,14 +33,56 @@ std::size_t RecordSize(const World& world, const Inventory& inventory) {
     return kSceneNameSize + 8 * world.objects.size() + 4 * inventory.items.size();
 }
 
+Result Failed(const std::string& what, int error) {
+    return {false, what + ": " + std::strerror(error)};
+}
+
+Result Failed(const std::string& what) {
+    return {false, what};
+}
+
 bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Creates the temporary file new, so that nothing left in its place (a link, a read-only file, a FIFO from an
+// interrupted or tampered save) is ever written through. Where the usual name cannot be cleared (a
+// directory), a unique name beside it is used instead. Returns the descriptor, or -1 with errno set.
+int CreateTemporary(std::string& temporary) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    if (::unlink(temporary.c_str()) == 0 || errno == ENOENT) {
+        const int fd = ::open(temporary.c_str(), kFlags, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    std::string unique = temporary + ".XXXXXX";
+    const int fd = ::mkostemp(unique.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    ::fchmod(fd, 0644);
+    temporary = unique;
+    return fd;
+}
+
+// Makes the rename itself durable; some file systems refuse to sync a directory, which costs nothing but
+// that.
+void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool IsSceneName(const std::string& name) {
+    const auto& names = SceneNames();
+    return std::any_of(names.begin(), names.end(), [&](const char* scene) { return name == scene; });
 }
 
 }  // namespace
@@ -53,31 +100,63 @@ std::vector<unsigned char> Serialise(const World& world, const Inventory& invent
     return out;
 }
 
-bool Write(const World& world, const Inventory& inventory, const std::string& path) {
+Result Write(const World& world, const Inventory& inventory, const std::string& path) {
     const std::vector<unsigned char> record = Serialise(world, inventory);
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, record) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
+    std::string temporary = path + ".tmp";
+    const int fd = CreateTemporary(temporary);
+    if (fd < 0) return Failed("cannot create " + temporary, errno);
+    Result result{true, {}};
+    if (!WriteAll(fd, record)) {
+        result = Failed("cannot write " + temporary, errno);
+    } else if (::fsync(fd) != 0) {
+        result = Failed("cannot flush " + temporary, errno);
     }
-    return true;
+    if (::close(fd) != 0 && result.ok) result = Failed("cannot close " + temporary, errno);
+    if (result.ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        result = Failed("cannot replace " + path, errno);
+    }
+    if (!result.ok) {
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    SyncFolderOf(path);
+    return result;
 }
 
-bool Restore(World& world, Inventory& inventory, const std::string& path) {
+Result Restore(World& world, Inventory& inventory, const std::string& path) {
+    // Without blocking: a FIFO or a device in the file's place must not hold the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failed("cannot open " + path, errno);
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Failed("cannot examine " + path, error);
+    }
     const std::size_t size = RecordSize(world, inventory);
     std::vector<unsigned char> record(size);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    const std::size_t got = std::fread(record.data(), 1, size, file);
-    std::fclose(file);
-    // A directory, an empty or a cut-off file restores nothing rather than half a game.
-    if (got != size) return false;
-
+    std::size_t got = 0;
+    if (S_ISREG(status.st_mode) && status.st_size >= static_cast<off_t>(size) &&
+        status.st_size <= kMaxFileSize) {
+        while (got < size) {
+            const ssize_t n = ::read(fd, record.data() + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    // Anything that is not a whole record as the game writes it restores nothing rather than half a game.
+    if (!S_ISREG(status.st_mode)) return Failed(path + " is not a regular file");
+    if (status.st_size < static_cast<off_t>(size) || status.st_size > kMaxFileSize) {
+        return Failed(path + " has the wrong size for a save (" + std::to_string(status.st_size) + " bytes)");
+    }
+    if (got != size) return Failed("cannot read " + path);
     const auto* name = reinterpret_cast<const char*>(record.data());
-    world.currentScene.assign(name, strnlen(name, kSceneNameSize - 1));
+    const std::string scene(name, strnlen(name, kSceneNameSize - 1));
+    if (!IsSceneName(scene)) return Failed(path + " names no scene of the game");
+
+    world.currentScene = scene;
     const unsigned char* in = record.data() + kSceneNameSize;
     for (auto& [key, object] : world.objects) {
         object->active = GetInt(in);
@@ -88,7 +167,7 @@ bool Restore(World& world, Inventory& inventory, const std::string& path) {
         item->owned = GetInt(in);
         in += 4;
     }
-    return true;
+    return {true, {}};
 }
 
 }  // namespace save_file

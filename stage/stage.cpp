@@ -1,5 +1,7 @@
 #include "stage/stage.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "stage/save_file.h"
@@ -17,7 +19,13 @@ constexpr ScreenRect kSaveIcon{740, 10, 790, 60};
 Stage::Stage(int continueGame) {
     world = std::make_unique<World>();
     inventory = std::make_unique<Inventory>();
-    if (continueGame == 1) save_file::Restore(*world, *inventory, save_location::Path());
+    if (continueGame == 1) {
+        const save_file::Result restored = save_file::Restore(*world, *inventory, save_location::Path());
+        if (!restored) {
+            std::fprintf(stderr, "mirelunde: the saved game cannot be continued, starting anew: %s\n",
+                         restored.error.c_str());
+        }
+    }
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
     director = std::make_unique<Director>(*cursor, *world, *inventory);
@@ -26,7 +34,11 @@ Stage::Stage(int continueGame) {
     saveIconHover = LoadImageFile("data/image/system/save2.png");
 }
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+    // The item window's surface is the one image a Stage makes for itself; the others go wholesale when the
+    // play phase ends.
+    DeleteDrawSurface(inventory->surface);
+}
 
 bool Stage::overSaveIcon(int x, int y) {
     return kSaveIcon.contains(x, y);
@@ -46,8 +58,19 @@ void Stage::update(const FrameInput& input) {
 
 void Stage::saveCheck(const FrameInput& input) {
     if (input.clicked != 1 || !overSaveIcon(input.x, input.y)) return;
-    // A save that fails keeps the previous one and says so in the remark window; success stays silent.
-    if (save_location::EnsureFolder() && save_file::Write(*world, *inventory, save_location::Path())) return;
+    // A save that fails keeps the previous one, says why on stderr and tells the player in the remark window;
+    // success stays silent.
+    if (!save_location::EnsureFolder()) {
+        showSaveFailure();
+        return;
+    }
+    if (const save_file::Result saved = save_file::Write(*world, *inventory, save_location::Path()); !saved) {
+        std::fprintf(stderr, "mirelunde: the game could not be saved: %s\n", saved.error.c_str());
+        showSaveFailure();
+    }
+}
+
+void Stage::showSaveFailure() {
     messageWindow->text = Sjis("記録できませんでした");
     messageWindow->visible = 1;
 }

@@ -40,4 +40,5 @@ class Stage {
 
   private:
     void saveCheck(const FrameInput& input);
+    void showSaveFailure();
 };

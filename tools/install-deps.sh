@@ -12,6 +12,7 @@ packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     dpkg-dev fakeroot desktop-file-utils appstream lintian
+    clang libclang-rt-dev
 )
 
 case "${1:-}" in

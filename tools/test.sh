@@ -54,3 +54,14 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELUNDE_SANIT
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")
+
+# ---- Robustness: soak and fuzzing (begin) ----
+echo "== Soak: 20,000 frames of random play through the real game, unpaced"
+(cd build-test && ./tools/soak 20000)
+echo "== Fuzzing: every target for 25 s (tools/fuzz.sh runs them for longer)"
+if command -v clang++ > /dev/null; then
+    bash tools/fuzz.sh 25
+else
+    echo "clang++ is not installed: fuzzing skipped"
+fi
+# ---- Robustness: soak and fuzzing (end) ----

@@ -15,4 +15,9 @@ std::string WriteOgg(const std::string& path, int rate, int channels, int frames
 std::string WriteTone(const std::string& path, int rate, int channels, int frames, float amplitude,
                       float frequency = 441.0f);
 
+// Rewrites what a damaged file might declare: the sample rate in the identification header (when rate > 0)
+// and the end position of the last page (when lastGranule >= 0), with every page checksum made valid again so
+// that the decoder still reads the file. Returns false when the file does not look as WriteOgg leaves it.
+bool DamageOgg(const std::string& path, long rate, long long lastGranule);
+
 }  // namespace platform_test

@@ -54,17 +54,14 @@ class SaveFailure : public test_support::HeadlessInEmptyDirectory {
         save_location::SetPath(previousPath);
         HeadlessInEmptyDirectory::TearDown();
     }
-    FrameInput input;
-
-    // One stage frame with the pointer at (x, y).
-    void frame(Stage& stage, int x, int y, bool down) {
-        SetFrameMouse(input, x, y, down);
+    static void clickSave(Stage& stage) {
+        FrameInput input;
+        SetFrameMouse(input, 765, 35, true);
         stage.update(input);
         stage.draw(input);
-    }
-    void clickSave(Stage& stage) {
-        frame(stage, 765, 35, true);
-        frame(stage, 765, 35, false);
+        SetFrameMouse(input, 765, 35, false);
+        stage.update(input);
+        stage.draw(input);
     }
     static bool showsFailure(const Stage& stage) {
         return stage.messageWindow->visible == 1 && stage.messageWindow->text == Sjis("記録できませんでした");
@@ -104,9 +101,12 @@ TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
     EXPECT_TRUE(showsFailure(stage));
     EXPECT_EQ(ReadAll(save), before);
     // The next click on anything clears the remark, as for any remark; a save that works again is silent.
-    frame(stage, 400, 300, true);
+    FrameInput input;
+    SetFrameMouse(input, 400, 300, true);
+    stage.update(input);
     EXPECT_EQ(stage.messageWindow->visible, 0);
-    frame(stage, 400, 300, false);
+    SetFrameMouse(input, 400, 300, false);
+    stage.update(input);
     clickSave(stage);
     EXPECT_EQ(stage.messageWindow->visible, 0);
     EXPECT_EQ(std::string(ReadAll(save).c_str()), "street");

@@ -159,16 +159,19 @@ TEST_F(SaveFile, DamagedOrMissingFilesRestoreNothing) {
     }
 }
 
-TEST_F(SaveFile, GarbageIsUsedAsReadAndAnUnterminatedNameIsCut) {
+TEST_F(SaveFile, GarbageFlagsBehindAKnownSceneAreUsedAsRead) {
     std::vector<unsigned char> garbage(1396);
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(0x41 + i % 26);
+    std::fill(garbage.begin(), garbage.begin() + 256, 0);
+    std::memcpy(garbage.data(), "class", 5);
     WriteFile(save(), garbage);
     Stage stage(1);
-    EXPECT_EQ(stage.world->currentScene.size(), 255u);
+    EXPECT_EQ(stage.world->currentScene, "class");
     const auto* first = stage.world->objects.begin()->second.get();
     EXPECT_EQ(first->active, IntAt(garbage, 256));
     EXPECT_EQ(first->shown, IntAt(garbage, 260));
-    for (int i = 0; i < 3; ++i) frame(stage, 400, 300, i == 1);  // an unknown scene runs on harmlessly
+    EXPECT_EQ(stage.inventory->items.rbegin()->second->owned, IntAt(garbage, 1392));
+    for (int i = 0; i < 3; ++i) frame(stage, 400, 300, i == 1);  // odd flags run on harmlessly
 }
 
 TEST_F(SaveFile, ADirectoryNamedSaveDatRestoresNothingAndCannotBeWritten) {
@@ -177,22 +180,6 @@ TEST_F(SaveFile, ADirectoryNamedSaveDatRestoresNothingAndCannotBeWritten) {
     EXPECT_EQ(stage.world->currentScene, "entrance");
     EXPECT_FALSE(save_file::Write(*stage.world, *stage.inventory));
     EXPECT_TRUE(std::filesystem::is_directory(save()));
-    EXPECT_FALSE(std::filesystem::exists(directory() / "save.dat.tmp"));
-}
-
-TEST_F(SaveFile, AFailedWriteKeepsThePreviousSave) {
-    Stage stage(0);
-    clickSave(stage);
-    const auto before = ReadFile(save());
-    stage.world->currentScene = "street";
-    // The temporary file cannot be created: the write fails before the old save is touched.
-    std::filesystem::create_directory(directory() / "save.dat.tmp");
-    EXPECT_FALSE(save_file::Write(*stage.world, *stage.inventory));
-    clickSave(stage);
-    EXPECT_EQ(ReadFile(save()), before);
-    std::filesystem::remove(directory() / "save.dat.tmp");
-    EXPECT_TRUE(save_file::Write(*stage.world, *stage.inventory));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ReadFile(save()).data())), "street");
     EXPECT_FALSE(std::filesystem::exists(directory() / "save.dat.tmp"));
 }
 

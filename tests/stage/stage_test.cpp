@@ -76,4 +76,19 @@ TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
     EXPECT_TRUE(std::filesystem::exists(directory() / "save.dat"));
 }
 
+TEST_F(StageTest, ADestroyedStageLeavesNoImageOfItsOwnBehind) {
+    // No pictures in this folder: the item window's surface is the only image a Stage makes.
+    stage.reset();
+    const int before = platform_testing::LiveImages();
+    for (int i = 0; i < 20; ++i) {
+        stage = std::make_unique<Stage>(i % 2);
+        frame(20, 20, false);  // the item window draws into its surface
+        EXPECT_EQ(platform_testing::LiveImages(), before + 1);
+        stage.reset();
+        EXPECT_EQ(platform_testing::LiveImages(), before) << i;
+    }
+    EXPECT_EQ(platform_testing::LiveImages(), 0);
+    stage = std::make_unique<Stage>(0);
+}
+
 }  // namespace

@@ -1,0 +1,36 @@
+// The event text box: the input is a script, typed out to its end with a key pressed at every pause, and
+// drawn now and then.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/harness.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "ui/text_box.h"
+
+namespace {
+
+constexpr int kSpaceKey = 57;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::StartOnce();
+    // The game's scripts are zero-terminated byte strings; whatever follows a zero byte is never seen.
+    const std::string script(reinterpret_cast<const char*>(data), size);
+    {
+        TextBox box;
+        box.start(script.c_str());
+        // Each element takes three updates and every pause three more, so this reaches the end of any script.
+        const std::size_t limit = 6 * (size + 2) + 30;
+        for (std::size_t i = 0; i < limit && box.finished == 0; ++i) {
+            platform_testing::ReleaseAllInput();
+            if (box.waiting == 1) platform_testing::SetKey(kSpaceKey, true);
+            box.update();
+            if (i % 16 == 0) box.draw();
+        }
+        box.draw();
+    }
+    fuzz::ReleaseAll();
+    return 0;
+}
