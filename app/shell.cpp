@@ -32,9 +32,6 @@ FrameInput frameInput;
 
 constexpr const char* kWindowIcon = "data/image/system/icon.png";
 
-// Written only by the frame loop; the screens get it read-only.
-FrameInput frameInput;
-
 // What the game cannot run without is said on stderr and, where one can be shown, in a dialog.
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mirelunde: %s\n", message.c_str());
