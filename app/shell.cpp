@@ -181,7 +181,8 @@ int Run(int argc, char** argv) {
     if (const int status = FindWhatTheGameNeeds(options); status != 0) return status;
     if (!StartUp(options.display)) {
         const std::string why = MediaError();
-        const int status = Fail(why.empty() ? std::string("the game's window could not be opened") : why);
+        const int status =
+            Fail("the window could not be opened" + (why.empty() ? std::string() : ": " + why));
         ShutdownMedia();
         return status;
     }

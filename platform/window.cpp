@@ -418,7 +418,7 @@ int InitMedia() {
     w.window = SDL_CreateWindow(Utf8Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth, kScreenHeight, flags);
     if (w.window == nullptr) {
-        w.error = std::string("cannot open a window: ") + SDL_GetError();
+        w.error = SDL_GetError();
         SDL_Quit();
         return -1;
     }
@@ -440,7 +440,7 @@ int InitMedia() {
         }
     }
     if (w.texture == nullptr) {
-        w.error = std::string("cannot draw into the window: ") + SDL_GetError();
+        w.error = std::string("no renderer: ") + SDL_GetError();
         if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
         SDL_DestroyWindow(w.window);
         w.renderer = nullptr;

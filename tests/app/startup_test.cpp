@@ -31,7 +31,7 @@ class Startup : public ::testing::Test {
 
     // Runs the game from an empty working directory with no display and SDL's drivers not chosen.
     Outcome run(const std::string& arguments, const std::string& environment = "",
-                const std::string& executable = MIRELUNDE_EXECUTABLE) {
+                const std::string& executable = MIRELUNDE_GAME_PROGRAM) {
         const fs::path cwd = dir.path() / "cwd";
         fs::create_directories(cwd);
         const std::string command =
@@ -60,7 +60,7 @@ TEST_F(Startup, NoDataFolderNamesEveryPlaceLookedAt) {
     // A copy of the game away from any data, started from an empty folder.
     const fs::path bin = dir.path() / "bin";
     fs::create_directories(bin);
-    fs::copy_file(MIRELUNDE_EXECUTABLE, bin / "mirelunde");
+    fs::copy_file(MIRELUNDE_GAME_PROGRAM, bin / "mirelunde");
     const Outcome o = run("--windowed", "", (bin / "mirelunde").string());
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.err.find("data"), std::string::npos) << o.err;
@@ -94,7 +94,7 @@ TEST_F(Startup, NoDisplaySaysSoInsteadOfRunningInvisibly) {
 }
 
 TEST_F(Startup, AWholeRunWithoutASoundDeviceIsSilentAndPrintsNothing) {
-    if (!fs::exists(fs::path(MIRELUNDE_EXECUTABLE).parent_path() / "data/image/system/icon.png")) {
+    if (!fs::exists(fs::path(MIRELUNDE_GAME_PROGRAM).parent_path() / "data/image/system/icon.png")) {
         GTEST_SKIP() << "the game's data is not built";
     }
     // SDL picks its audio driver itself, as for a player; SIGINT reaches the game as a window close.

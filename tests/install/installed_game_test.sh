@@ -52,8 +52,9 @@ frames 80
 move 765 35
 pulse 3000
 SCRIPT
+# A game that does not follow the script (an older build) would run for ever: it gets ten minutes.
 (cd "$work/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/xdg" \
-    "$root$exec_line" --test-script "$work/script" 2> "$work/stderr") || {
+    timeout -s KILL 600 "$root$exec_line" --test-script "$work/script" 2> "$work/stderr") || {
     echo "the installed game failed:"
     cat "$work/stderr"
     status=1
