@@ -9,7 +9,6 @@
 
 #include "platform/platform.h"
 #include "platform/testing.h"
-#include "ui/frame_input.h"
 
 namespace fuzz {
 namespace {
@@ -65,7 +64,6 @@ void ReleaseAll() {
     DeleteAllPixelImages();
     DeleteAllSounds();
     platform_testing::ReleaseAllInput();
-    FrameInput = FrameInputRecord{};
 }
 
 void Stop() {

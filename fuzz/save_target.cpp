@@ -24,18 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Stage stage(1);
         const std::uint8_t* steer = size > kRecordSize ? data + kRecordSize : nullptr;
         const std::size_t steps = steer != nullptr ? (size - kRecordSize) / 2 : 0;
+        FrameInput input;
         for (int frame = 0; frame < kFrames; ++frame) {
             const std::size_t i = static_cast<std::size_t>(frame / 2);
             if (i < steps) {
-                FrameInput.x = steer[2 * i] * 800 / 256;
-                FrameInput.y = steer[2 * i + 1] * 600 / 256;
+                input.x = steer[2 * i] * 800 / 256;
+                input.y = steer[2 * i + 1] * 600 / 256;
             } else {
-                FrameInput.x = kPlaces[i % std::size(kPlaces)][0];
-                FrameInput.y = kPlaces[i % std::size(kPlaces)][1];
+                input.x = kPlaces[i % std::size(kPlaces)][0];
+                input.y = kPlaces[i % std::size(kPlaces)][1];
             }
-            ApplyClickRule(frame % 2 == 0);
-            stage.update();
-            stage.draw();
+            ApplyClickRule(input, frame % 2 == 0);
+            stage.update(input);
+            stage.draw(input);
         }
     }
     fuzz::ReleaseAll();

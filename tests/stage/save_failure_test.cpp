@@ -53,13 +53,14 @@ class SaveFailure : public test_support::HeadlessInEmptyDirectory {
         save_location::SetPath(previousPath);
         HeadlessInEmptyDirectory::TearDown();
     }
-    static void clickSave(Stage& stage) {
-        SetFrameMouse(765, 35, true);
-        stage.update();
-        stage.draw();
-        SetFrameMouse(765, 35, false);
-        stage.update();
-        stage.draw();
+    FrameInput input;
+    void clickSave(Stage& stage) {
+        SetFrameMouse(input, 765, 35, true);
+        stage.update(input);
+        stage.draw(input);
+        SetFrameMouse(input, 765, 35, false);
+        stage.update(input);
+        stage.draw(input);
     }
     static bool showsFailure(const Stage& stage) {
         return stage.messageWindow->visible == 1 && stage.messageWindow->text == Sjis("記録できませんでした");
@@ -99,11 +100,11 @@ TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
     EXPECT_TRUE(showsFailure(stage));
     EXPECT_EQ(ReadAll(save), before);
     // The next click on anything clears the remark, as for any remark; a save that works again is silent.
-    SetFrameMouse(400, 300, true);
-    stage.update();
+    SetFrameMouse(input, 400, 300, true);
+    stage.update(input);
     EXPECT_EQ(stage.messageWindow->visible, 0);
-    SetFrameMouse(400, 300, false);
-    stage.update();
+    SetFrameMouse(input, 400, 300, false);
+    stage.update(input);
     clickSave(stage);
     EXPECT_EQ(stage.messageWindow->visible, 0);
     EXPECT_EQ(std::string(ReadAll(save).c_str()), "street");

@@ -75,10 +75,11 @@ class SaveFileFaults : public test_support::HeadlessInEmptyDirectory {
     // A continued stage, run for a few frames with clicks; returns its state as a record.
     static Bytes Continue() {
         Stage stage(1);
+        FrameInput input;
         for (int i = 0; i < 6; ++i) {
-            test_support::SetFrameMouse(100 + 100 * i, 300, i % 2 == 0);
-            stage.update();
-            stage.draw();
+            test_support::SetFrameMouse(input, 100 + 100 * i, 300, i % 2 == 0);
+            stage.update(input);
+            stage.draw(input);
         }
         return save_file::Serialise(*stage.world, *stage.inventory);
     }
@@ -93,10 +94,11 @@ class SaveFileFaults : public test_support::HeadlessInEmptyDirectory {
         testing::internal::CaptureStderr();
         {
             const std::shared_ptr<void> condition = during ? during() : nullptr;
-            test_support::SetFrameMouse(765, 35, true);
-            stage.update();
-            test_support::SetFrameMouse(765, 35, false);
-            stage.update();
+            FrameInput input;
+            test_support::SetFrameMouse(input, 765, 35, true);
+            stage.update(input);
+            test_support::SetFrameMouse(input, 765, 35, false);
+            stage.update(input);
         }
         return testing::internal::GetCapturedStderr();
     }
