@@ -100,10 +100,15 @@ Scene& TheScene() {
     return *scene;
 }
 
+// Draws are recorded and composed when the frame is finished: the frame is presented (headless: composed and
+// compared, no upload), and the sparks move, so every frame is really composed.
 void BM_ComposeFrame(benchmark::State& state) {
     Scene& scene = TheScene();
     long frame = 0;
-    for (auto _ : state) scene.Compose(frame++);
+    for (auto _ : state) {
+        scene.Compose(frame++);
+        PresentFrame();
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -157,7 +162,10 @@ BENCHMARK(BM_PresentUnchangedFrame);
 void BM_TextCached(benchmark::State& state) {
     Scene& scene = TheScene();
     const char* line = Sjis("錆びた柵の向こうに、何かが光っている。");
-    for (auto _ : state) DrawFontText(12, 552, line, MakeColor(255, 255, 255), scene.font, 0);
+    for (auto _ : state) {
+        ClearDrawTarget();  // a new frame, so that the recorded draws do not pile up
+        DrawFontText(12, 552, line, MakeColor(255, 255, 255), scene.font, 0);
+    }
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -165,10 +173,14 @@ BENCHMARK(BM_TextCached);
 
 void BM_TextUncached(benchmark::State& state) {
     Scene& scene = TheScene();
-    // A different colour every time defeats the cache, so every line is rasterised again.
-    const char* line = Sjis("錆びた柵の向こうに、何かが光っている。");
-    std::uint32_t colour = 0;
-    for (auto _ : state) DrawFontText(12, 552, line, (colour++ & 0xFFFF) | 0x800000, scene.font, 0);
+    // A different line every time defeats the cache (the colour no longer does: it is given when drawing), so
+    // every line is rasterised again.
+    const char* line = Sjis("錆びた柵の向こうに、何かが光っている。%ld");
+    long count = 0;
+    for (auto _ : state) {
+        ClearDrawTarget();
+        DrawFontTextFormatted(12, 552, MakeColor(255, 255, 255), scene.font, line, count++);
+    }
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

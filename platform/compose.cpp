@@ -1,62 +1,86 @@
 // Images, draw targets and the composition of the picture in memory. Every draw follows the blend formulas of
 // platform.h exactly, rounded to the nearest integer: the brightness is applied to the source colour first,
 // then the source is blended with the effective opacity o = (alpha / 255) * (p / 255).
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/prefetch.h"
 #include "platform/testing.h"
 
 namespace platform_detail {
 namespace {
 
+// What a surface has been drawn with since it was last cleared (or made, which clears it too): its content
+// follows from that list alone, so the same list means the same pixels.
+struct SurfaceLog;
+
+// One draw with everything that decides its pixels. Pictures are held, so that no other picture can take the
+// address of one that a remembered draw names.
+struct DrawOp {
+    std::shared_ptr<const Picture> picture;
+    std::uint64_t version = 0;  // content of a surface at the time of the draw; 0 for decoded pictures
+    int srcX = 0, srcY = 0, width = 0, height = 0, x = 0, y = 0;
+    bool transparent = false;
+    int mode = kBlendNone;
+    int param = 0;
+    int bright[3] = {255, 255, 255};
+    std::uint32_t tint = 0;
+    bool operator==(const DrawOp& other) const = default;
+};
+
+struct SurfaceLog {
+    std::vector<DrawOp> ops;     // since the last clear
+    std::vector<DrawOp> sealed;  // the list that `version` stands for
+    std::uint64_t version = 0;
+    bool overflowed = false;  // drawn more often than logged since the last clear: content unknown
+};
+// A surface drawn into this often without a clear is taken as new content at every use.
+constexpr size_t kMaxLoggedDraws = 4096;
+
 // An image handle names a rectangle of a shared picture: a whole PNG, one frame of a strip, or a surface.
 struct Image {
-    std::shared_ptr<Picture> picture;
+    std::shared_ptr<PictureSource> source;
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    bool surface = false;
+    std::shared_ptr<SurfaceLog> log;  // surfaces only
 };
 
 struct State {
     std::unordered_map<int, Image> images;
-    std::unordered_map<int, std::shared_ptr<Picture>> pixelImages;
+    std::unordered_map<int, std::shared_ptr<PictureSource>> pixelImages;
     Picture backBuffer{kScreenWidth, kScreenHeight, false, 0xFF000000u};
     int target = kBackBuffer;
     int mode = kBlendNone;
     int param = 255;
     int bright[3] = {255, 255, 255};
-    // Brightness applied to each channel value, rounded: (value * brightness + 127) / 255.
-    std::array<std::array<std::uint8_t, 256>, 3> lut{};
-    bool brightIdentity = true;
 
-    State() { UpdateLut(); }
-    void UpdateLut() {
-        for (int c = 0; c < 3; ++c) {
-            for (int v = 0; v < 256; ++v) lut[c][v] = static_cast<std::uint8_t>((v * bright[c] + 127) / 255);
-        }
-        brightIdentity = bright[0] == 255 && bright[1] == 255 && bright[2] == 255;
-    }
+    // The frame being drawn into the back buffer: whether it started with a clear, its draws, and how much of
+    // it is already in the back buffer's pixels.
+    bool frameCleared = false;
+    std::vector<DrawOp> frameOps;
+    bool clearDone = false;
+    size_t opsDone = 0;
+    // The last finished frame, as the back buffer's pixels hold it.
+    bool lastValid = false;
+    bool lastCleared = false;
+    std::vector<DrawOp> lastOps;
+    bool skipping = true;
+    long composedFrames = 0;
+    std::uint64_t nextVersion = 1;
 };
 
 State& S() {
     static State state;
     return state;
-}
-
-Picture& TargetPicture() {
-    State& s = S();
-    if (s.target != kBackBuffer) {
-        auto it = s.images.find(s.target);
-        if (it != s.images.end()) return *it->second.picture;
-        s.target = kBackBuffer;
-    }
-    return s.backBuffer;
 }
 
 const Image* FindImage(int handle) {
@@ -70,84 +94,255 @@ inline std::uint32_t Div65025(std::uint32_t v) {
     return (v + kFull / 2) / kFull;
 }
 
-// Blends n source pixels into the destination. `weight` is the opacity in 1/65025 units for a pixel of alpha
-// 255; with `useAlpha` the pixel's own alpha scales it.
-void BlendRun(std::uint32_t* dst, const std::uint32_t* src, int n, bool useAlpha, bool add,
-              std::uint32_t weight, bool dstAlpha) {
-    State& s = S();
-    const auto& lr = s.lut[0];
-    const auto& lg = s.lut[1];
-    const auto& lb = s.lut[2];
-    if (!useAlpha && !add && weight == kFull) {
-        // Plain copy: the common case of backgrounds and the opaque parts of props.
-        if (s.brightIdentity) {
-            for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
-        } else {
+// The per-draw constants of the blend: brightness tables and, for pixels of full alpha, the source's
+// contribution per channel value.
+struct Blender {
+    std::array<std::array<std::uint8_t, 256>, 3> lut{};
+    bool brightIdentity = true;
+    bool add = false;
+    bool dstAlpha = false;
+    std::uint32_t weight = kFull;
+    std::uint32_t tint = 0;
+    // For pixels of alpha 255 in modes alpha and add: Div65025(channel * weight) and, for alpha, the
+    // destination's weight.
+    bool opaqueTables = false;
+    std::array<std::array<std::uint32_t, 256>, 3> scaled{};
+
+    Blender(const DrawOp& op, bool targetAlpha) {
+        for (int c = 0; c < 3; ++c) {
+            for (int v = 0; v < 256; ++v)
+                lut[c][v] = static_cast<std::uint8_t>((v * op.bright[c] + 127) / 255);
+        }
+        brightIdentity = op.bright[0] == 255 && op.bright[1] == 255 && op.bright[2] == 255;
+        add = op.mode == kBlendAdd;
+        dstAlpha = targetAlpha;
+        weight = op.mode == kBlendNone ? kFull : static_cast<std::uint32_t>(op.param) * 255;
+        tint = op.tint;
+        if (add && !dstAlpha) {
+            opaqueTables = true;
+            for (int c = 0; c < 3; ++c) {
+                for (int v = 0; v < 256; ++v) scaled[c][v] = Div65025(lut[c][v] * weight);
+            }
+        }
+    }
+
+    // Blends n source pixels into the destination. With `useAlpha` each pixel's own alpha scales the weight.
+    void run(std::uint32_t* dst, const std::uint32_t* src, int n, bool useAlpha) const {
+        const auto& lr = lut[0];
+        const auto& lg = lut[1];
+        const auto& lb = lut[2];
+        if (!useAlpha && !add && weight == kFull && tint == 0) {
+            // Plain copy: the common case of backgrounds and the opaque parts of props.
+            if (brightIdentity) {
+                for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    std::uint32_t p = src[i];
+                    dst[i] = 0xFF000000u | (std::uint32_t{lr[(p >> 16) & 0xFF]} << 16) |
+                             (std::uint32_t{lg[(p >> 8) & 0xFF]} << 8) | lb[p & 0xFF];
+                }
+            }
+            return;
+        }
+        if (!useAlpha && opaqueTables && tint == 0) {
+            // Additive at one opacity: the amount added per channel value comes from the tables.
             for (int i = 0; i < n; ++i) {
                 std::uint32_t p = src[i];
-                dst[i] = 0xFF000000u | (std::uint32_t{lr[(p >> 16) & 0xFF]} << 16) |
-                         (std::uint32_t{lg[(p >> 8) & 0xFF]} << 8) | lb[p & 0xFF];
+                std::uint32_t d = dst[i];
+                std::uint32_t r =
+                    std::min<std::uint32_t>(255, ((d >> 16) & 0xFF) + scaled[0][(p >> 16) & 0xFF]);
+                std::uint32_t g =
+                    std::min<std::uint32_t>(255, ((d >> 8) & 0xFF) + scaled[1][(p >> 8) & 0xFF]);
+                std::uint32_t b = std::min<std::uint32_t>(255, (d & 0xFF) + scaled[2][p & 0xFF]);
+                dst[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
             }
+            return;
         }
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        std::uint32_t p = src[i];
-        std::uint32_t a = useAlpha ? (weight * (p >> 24)) / 255 : weight;
-        // weight is 255 * x for mode none, p * 255 for the others, so (weight * alpha) / 255 is exact.
-        if (a == 0) continue;
-        std::uint32_t sr = lr[(p >> 16) & 0xFF], sg = lg[(p >> 8) & 0xFF], sb = lb[p & 0xFF];
-        std::uint32_t d = dst[i];
-        std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
-        std::uint32_t r, g, b, oa;
-        if (add) {
-            r = std::min<std::uint32_t>(255, dr + Div65025(sr * a));
-            g = std::min<std::uint32_t>(255, dg + Div65025(sg * a));
-            b = std::min<std::uint32_t>(255, db + Div65025(sb * a));
-            oa = dstAlpha ? std::min<std::uint32_t>(255, da + Div65025(255 * a)) : 255;
-        } else if (dstAlpha) {
-            // Into a picture with alpha: straight-alpha "over", so that the picture later draws like the
-            // source would have drawn directly.
-            std::uint32_t rest = kFull - a;
-            std::uint64_t cover =
-                std::uint64_t{a} * 255 + std::uint64_t{da} * rest;  // units of 1/(255*65025)
-            oa = static_cast<std::uint32_t>((cover + kFull / 2) / kFull);
-            if (cover == 0) {
-                r = g = b = 0;
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t p = src[i];
+            if (tint != 0) p = (p & 0xFF000000u) | (tint & 0xFFFFFFu);
+            std::uint32_t a = useAlpha ? (weight * (p >> 24)) / 255 : weight;
+            // weight is 255 * x for mode none, p * 255 for the others, so (weight * alpha) / 255 is exact.
+            if (a == 0) continue;
+            std::uint32_t sr = lr[(p >> 16) & 0xFF], sg = lg[(p >> 8) & 0xFF], sb = lb[p & 0xFF];
+            std::uint32_t d = dst[i];
+            std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+            std::uint32_t r, g, b, oa;
+            if (add) {
+                r = std::min<std::uint32_t>(255, dr + Div65025(sr * a));
+                g = std::min<std::uint32_t>(255, dg + Div65025(sg * a));
+                b = std::min<std::uint32_t>(255, db + Div65025(sb * a));
+                oa = dstAlpha ? std::min<std::uint32_t>(255, da + Div65025(255 * a)) : 255;
+            } else if (dstAlpha) {
+                // Into a picture with alpha: straight-alpha "over", so that the picture later draws like the
+                // source would have drawn directly.
+                std::uint32_t rest = kFull - a;
+                std::uint64_t cover =
+                    std::uint64_t{a} * 255 + std::uint64_t{da} * rest;  // units of 1/(255*65025)
+                oa = static_cast<std::uint32_t>((cover + kFull / 2) / kFull);
+                if (cover == 0) {
+                    r = g = b = 0;
+                } else {
+                    auto over = [&](std::uint32_t sc, std::uint32_t dc) {
+                        std::uint64_t v = std::uint64_t{sc} * a * 255 + std::uint64_t{dc} * da * rest;
+                        return static_cast<std::uint32_t>((v + cover / 2) / cover);
+                    };
+                    r = over(sr, dr);
+                    g = over(sg, dg);
+                    b = over(sb, db);
+                }
             } else {
-                auto over = [&](std::uint32_t sc, std::uint32_t dc) {
-                    std::uint64_t v = std::uint64_t{sc} * a * 255 + std::uint64_t{dc} * da * rest;
-                    return static_cast<std::uint32_t>((v + cover / 2) / cover);
-                };
-                r = over(sr, dr);
-                g = over(sg, dg);
-                b = over(sb, db);
+                std::uint32_t rest = kFull - a;
+                r = Div65025(sr * a + dr * rest);
+                g = Div65025(sg * a + dg * rest);
+                b = Div65025(sb * a + db * rest);
+                oa = 255;
             }
-        } else {
-            std::uint32_t rest = kFull - a;
-            r = Div65025(sr * a + dr * rest);
-            g = Div65025(sg * a + dg * rest);
-            b = Div65025(sb * a + db * rest);
-            oa = 255;
+            dst[i] = (oa << 24) | (r << 16) | (g << 8) | b;
         }
-        dst[i] = (oa << 24) | (r << 16) | (g << 8) | b;
     }
+};
+
+// Source pixels for the parts of a rectangle outside a picture's stored pixels, which are all 0.
+const std::uint32_t* Zeros(int n) {
+    static std::vector<std::uint32_t> zeros;
+    if (zeros.size() < static_cast<size_t>(n)) zeros.assign(static_cast<size_t>(n), 0u);
+    return zeros.data();
+}
+
+// Performs one draw into a target; the rectangle is already clipped to the picture and the target.
+void Execute(const DrawOp& op, Picture& target) {
+    // Drawing a surface into itself reads from a copy.
+    Picture copy;
+    const Picture* src = op.picture.get();
+    if (src == &target) {
+        copy = *src;
+        src = &copy;
+    }
+    const Blender blender(op, target.hasAlpha);
+    const bool useSpans = op.transparent && src->hasAlpha;
+    // The rectangle in the stored pixels' coordinates.
+    const int left = op.srcX - src->cropX;
+    const int right = left + op.width;
+    const int storedLeft = std::max(left, 0);
+    const int storedRight = std::min(right, src->cropWidth);
+    for (int row = 0; row < op.height; ++row) {
+        const int sy = op.srcY + row - src->cropY;
+        std::uint32_t* dstRow = target.row(op.y + row) + op.x;
+        const bool storedRow = sy >= 0 && sy < src->cropHeight;
+        if (!useSpans) {
+            // Every pixel counts, the empty ones outside the stored pixels as 0.
+            if (!storedRow || storedLeft >= storedRight) {
+                blender.run(dstRow, Zeros(op.width), op.width, false);
+                continue;
+            }
+            if (storedLeft > left) blender.run(dstRow, Zeros(storedLeft - left), storedLeft - left, false);
+            blender.run(dstRow + (storedLeft - left), src->row(sy) + storedLeft, storedRight - storedLeft,
+                        false);
+            if (right > storedRight) {
+                blender.run(dstRow + (storedRight - left), Zeros(right - storedRight), right - storedRight,
+                            false);
+            }
+            continue;
+        }
+        if (!storedRow) continue;
+        const std::uint32_t* srcRow = src->row(sy);
+        for (const Span* span = src->spansBegin(sy); span != src->spansEnd(sy); ++span) {
+            int begin = std::max(span->begin, left);
+            int end = std::min(span->end, right);
+            if (begin >= end) {
+                if (span->begin >= right) break;
+                continue;
+            }
+            blender.run(dstRow + (begin - left), srcRow + begin, end - begin, !span->opaque);
+        }
+    }
+    target.changed();
+}
+
+void FillCleared(Picture& picture) {
+    std::fill(picture.pixels.begin(), picture.pixels.end(), picture.hasAlpha ? 0u : 0xFF000000u);
+    picture.changed();
+}
+
+// Brings the back buffer's pixels up to date with the frame drawn so far.
+void ComposePending() {
+    State& s = S();
+    if (s.frameCleared && !s.clearDone) {
+        FillCleared(s.backBuffer);
+        s.clearDone = true;
+    }
+    for (; s.opsDone < s.frameOps.size(); ++s.opsDone) Execute(s.frameOps[s.opsDone], s.backBuffer);
+}
+
+// Before a surface changes: a draw of it still waiting in the frame must see it as it is now.
+void BeforeSurfaceChange(const Picture& surface) {
+    State& s = S();
+    for (size_t i = s.opsDone; i < s.frameOps.size(); ++i) {
+        if (s.frameOps[i].picture.get() == &surface) {
+            ComposePending();
+            return;
+        }
+    }
+}
+
+// Gives the memory of released pictures back to the system, so that the process does not keep the high-water
+// mark of an earlier phase.
+void ReturnFreedMemory() {
+    malloc_trim(0);
 }
 
 }  // namespace
 
-Picture& BackBuffer() {
-    return S().backBuffer;
+void KeepLargeBlocksReturnable() {
+    // A fixed threshold: pictures are mapped blocks of their own, returned to the system when released
+    // (glibc would otherwise raise the threshold after the first such release and keep later pictures in the
+    // heap).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
-void DrawPicture(const Picture& source, int srcX, int srcY, int width, int height, int x, int y,
-                 bool transparent) {
+namespace {
+
+// The version that stands for a surface's present content.
+std::uint64_t Seal(SurfaceLog& log) {
+    if (log.version == 0 || log.overflowed || log.ops != log.sealed) {
+        log.sealed = log.ops;
+        log.version = S().nextVersion++;
+    }
+    return log.version;
+}
+
+struct Target {
+    Picture* picture = nullptr;  // null for the back buffer
+    SurfaceLog* log = nullptr;
+};
+
+Target CurrentTarget() {
+    State& s = S();
+    if (s.target != kBackBuffer) {
+        auto it = s.images.find(s.target);
+        if (it != s.images.end() && it->second.log) return {it->second.source->get(), it->second.log.get()};
+        s.target = kBackBuffer;
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace {
+
+// Records a draw into the back buffer's frame, or performs it on a surface. `sourceLog` is the log of the
+// picture when it is a surface.
+void Draw(const std::shared_ptr<const Picture>& source, SurfaceLog* sourceLog, int srcX, int srcY, int width,
+          int height, int x, int y, bool transparent, std::uint32_t tint) {
     State& s = S();
     const bool add = s.mode == kBlendAdd;
     // Draws that cannot change the picture are skipped.
     if (s.mode != kBlendNone && s.param == 0) return;
     if (add && s.bright[0] == 0 && s.bright[1] == 0 && s.bright[2] == 0) return;
-    Picture& target = TargetPicture();
+    const Target target = CurrentTarget();
+    const int targetWidth = target.picture != nullptr ? target.picture->width : kScreenWidth;
+    const int targetHeight = target.picture != nullptr ? target.picture->height : kScreenHeight;
     // Clip against the target.
     if (x < 0) {
         srcX -= x;
@@ -159,40 +354,72 @@ void DrawPicture(const Picture& source, int srcX, int srcY, int width, int heigh
         height += y;
         y = 0;
     }
-    width = std::min(width, target.width - x);
-    height = std::min(height, target.height - y);
+    width = std::min(width, targetWidth - x);
+    height = std::min(height, targetHeight - y);
     if (width <= 0 || height <= 0) return;
 
-    // Drawing a surface into itself reads from a copy.
-    Picture copy;
-    const Picture* src = &source;
-    if (&source == &target) {
-        copy = source;
-        src = &copy;
+    DrawOp op;
+    op.picture = source;
+    op.srcX = srcX;
+    op.srcY = srcY;
+    op.width = width;
+    op.height = height;
+    op.x = x;
+    op.y = y;
+    op.transparent = transparent;
+    op.mode = s.mode;
+    op.param = s.mode == kBlendNone ? 0 : s.param;  // p has no effect in mode none
+    std::copy(s.bright, s.bright + 3, op.bright);
+    op.tint = tint;
+    // A surface drawn is named by its content, which its log of draws decides.
+    if (sourceLog != nullptr) op.version = Seal(*sourceLog);
+    if (target.picture == nullptr) {
+        s.frameOps.push_back(std::move(op));
+        return;
     }
+    BeforeSurfaceChange(*target.picture);
+    if (target.log->ops.size() < kMaxLoggedDraws) {
+        target.log->ops.push_back(op);
+    } else {
+        target.log->overflowed = true;
+    }
+    Execute(op, *target.picture);
+}
 
-    const std::uint32_t weight = s.mode == kBlendNone ? kFull : static_cast<std::uint32_t>(s.param) * 255;
-    const bool useSpans = transparent && src->hasAlpha;
-    const int srcEnd = srcX + width;
-    for (int row = 0; row < height; ++row) {
-        const std::uint32_t* srcRow = src->row(srcY + row);
-        std::uint32_t* dstRow = target.row(y + row);
-        if (!useSpans) {
-            BlendRun(dstRow + x, srcRow + srcX, width, false, add, weight, target.hasAlpha);
-            continue;
-        }
-        for (const Span* span = src->spansBegin(srcY + row); span != src->spansEnd(srcY + row); ++span) {
-            int begin = std::max(span->begin, srcX);
-            int end = std::min(span->end, srcEnd);
-            if (begin >= end) {
-                if (span->begin >= srcEnd) break;
-                continue;
-            }
-            BlendRun(dstRow + x + (begin - srcX), srcRow + begin, end - begin, !span->opaque, add, weight,
-                     target.hasAlpha);
-        }
+}  // namespace
+
+void DrawPicture(const std::shared_ptr<const Picture>& source, int srcX, int srcY, int width, int height,
+                 int x, int y, bool transparent, std::uint32_t tint) {
+    Draw(source, nullptr, srcX, srcY, width, height, x, y, transparent, tint);
+}
+
+const Picture& FinishFrame(bool* changed) {
+    State& s = S();
+    const bool untouched = !s.frameCleared && s.frameOps.empty();
+    const bool sameDraws =
+        s.frameCleared && s.lastCleared && s.opsDone == 0 && !s.clearDone && s.frameOps == s.lastOps;
+    *changed = !(s.skipping && s.lastValid && (untouched || sameDraws));
+    if (*changed) {
+        ComposePending();
+        ++s.composedFrames;
     }
-    target.changed();
+    if (!untouched) {
+        s.lastCleared = s.frameCleared;
+        s.lastOps = std::move(s.frameOps);
+    }
+    s.lastValid = true;
+    s.frameOps.clear();
+    s.frameCleared = false;
+    s.clearDone = false;
+    s.opsDone = 0;
+    return s.backBuffer;
+}
+
+void ForgetLastFrame() {
+    State& s = S();
+    s.lastValid = false;
+    s.composedFrames = 0;
+    s.lastOps.clear();
 }
 
 void ReleaseAllPictures() {
@@ -200,6 +427,12 @@ void ReleaseAllPictures() {
     s.images.clear();
     s.pixelImages.clear();
     s.target = kBackBuffer;
+    s.frameOps.clear();
+    s.frameCleared = false;
+    s.clearDone = false;
+    s.opsDone = 0;
+    ForgetLastFrame();
+    CancelPrefetch();
 }
 
 }  // namespace platform_detail
@@ -213,15 +446,26 @@ int SetDrawTarget(int target) {
         return 0;
     }
     const Image* image = FindImage(target);
-    if (image == nullptr || !image->surface) return -1;
+    if (image == nullptr || !image->log) return -1;
     s.target = target;
     return 0;
 }
 
 int ClearDrawTarget() {
-    Picture& target = TargetPicture();
-    std::fill(target.pixels.begin(), target.pixels.end(), target.hasAlpha ? 0u : 0xFF000000u);
-    target.changed();
+    State& s = S();
+    const Target target = CurrentTarget();
+    if (target.picture == nullptr) {
+        // The frame starts again: whatever was drawn before is covered.
+        s.frameCleared = true;
+        s.frameOps.clear();
+        s.clearDone = false;
+        s.opsDone = 0;
+        return 0;
+    }
+    BeforeSurfaceChange(*target.picture);
+    FillCleared(*target.picture);
+    target.log->ops.clear();
+    target.log->overflowed = false;
     return 0;
 }
 
@@ -229,17 +473,22 @@ int CreateDrawSurface(int width, int height, bool withAlpha) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return -1;
     auto picture = std::make_shared<Picture>(width, height, withAlpha, withAlpha ? 0u : 0xFF000000u);
     int handle = NewHandle();
-    S().images[handle] = Image{std::move(picture), 0, 0, width, height, true};
+    S().images[handle] = Image{std::make_shared<PictureSource>(std::move(picture)),
+                               0,
+                               0,
+                               width,
+                               height,
+                               std::make_shared<SurfaceLog>()};
     return handle;
 }
 
 int LoadImageFile(const char* path) {
     if (path == nullptr) return -1;
-    auto picture = DecodePngShared(path);
-    if (!picture) return -1;
+    auto source = OpenPngShared(path);
+    if (!source) return -1;
     int handle = NewHandle();
-    int w = picture->width, h = picture->height;
-    S().images[handle] = Image{std::move(picture), 0, 0, w, h, false};
+    int w = source->width(), h = source->height();
+    S().images[handle] = Image{std::move(source), 0, 0, w, h, nullptr};
     return handle;
 }
 
@@ -251,15 +500,15 @@ int LoadImageStrip(const char* path, int count, int across, int down, int frameW
         count > static_cast<long>(across) * down) {
         return -1;
     }
-    auto picture = DecodePngShared(path);
-    if (!picture || static_cast<long>(across) * frameWidth > picture->width ||
-        static_cast<long>(down) * frameHeight > picture->height) {
+    auto source = OpenPngShared(path);
+    if (!source || static_cast<long>(across) * frameWidth > source->width() ||
+        static_cast<long>(down) * frameHeight > source->height()) {
         return -1;
     }
     for (int i = 0; i < count; ++i) {
         int handle = NewHandle();
         S().images[handle] = Image{
-            picture, (i % across) * frameWidth, (i / across) * frameHeight, frameWidth, frameHeight, false};
+            source, (i % across) * frameWidth, (i / across) * frameHeight, frameWidth, frameHeight, nullptr};
         handles[i] = handle;
     }
     return 0;
@@ -290,9 +539,11 @@ int DrawImageRect(int x, int y, int srcX, int srcY, int width, int height, int i
     width = std::min(width, found->width - srcX);
     height = std::min(height, found->height - srcY);
     if (width <= 0 || height <= 0) return 0;
-    // Keep the picture alive while drawing (a surface could be its own target).
-    std::shared_ptr<Picture> picture = found->picture;
-    DrawPicture(*picture, found->x + srcX, found->y + srcY, width, height, x, y, transparent);
+    // The first use of a decoded file's picture decodes it, unless a background decoder already has.
+    std::shared_ptr<const Picture> picture = found->source->shared();
+    if (!picture) return -1;
+    std::shared_ptr<SurfaceLog> log = found->log;  // kept while drawing: a surface may be its own target
+    Draw(picture, log.get(), found->x + srcX, found->y + srcY, width, height, x, y, transparent, 0);
     return 0;
 }
 
@@ -312,29 +563,28 @@ int SetBlendMode(int mode, int param) {
 
 int SetDrawBrightness(int red, int green, int blue) {
     State& s = S();
-    int values[3] = {std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)};
-    if (values[0] != s.bright[0] || values[1] != s.bright[1] || values[2] != s.bright[2]) {
-        std::copy(values, values + 3, s.bright);
-        s.UpdateLut();
-    }
+    s.bright[0] = std::clamp(red, 0, 255);
+    s.bright[1] = std::clamp(green, 0, 255);
+    s.bright[2] = std::clamp(blue, 0, 255);
     return 0;
 }
 
 int LoadPixelImage(const char* path) {
     if (path == nullptr) return -1;
-    auto picture = DecodePngShared(path);
-    if (!picture) return -1;
+    auto source = OpenPngShared(path);
+    if (!source) return -1;
     int handle = NewHandle();
-    S().pixelImages[handle] = std::move(picture);
+    S().pixelImages[handle] = std::move(source);
     return handle;
 }
 
 int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int* alpha) {
     auto it = S().pixelImages.find(pixelImage);
     if (it == S().pixelImages.end()) return -1;
-    const Picture& picture = *it->second;
-    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return -1;
-    std::uint32_t p = picture.row(y)[x];
+    const Picture* picture = it->second->get();
+    if (picture == nullptr) return -1;
+    if (x < 0 || y < 0 || x >= picture->width || y >= picture->height) return -1;
+    std::uint32_t p = picture->pixelAt(x, y);
     if (red != nullptr) *red = static_cast<int>((p >> 16) & 0xFF);
     if (green != nullptr) *green = static_cast<int>((p >> 8) & 0xFF);
     if (blue != nullptr) *blue = static_cast<int>(p & 0xFF);
@@ -346,19 +596,32 @@ void DeleteAllImages() {
     State& s = S();
     s.images.clear();
     s.target = kBackBuffer;
+    if (s.pixelImages.empty()) CancelPrefetch();
+    ReturnFreedMemory();
 }
 
 int DeleteDrawSurface(int surface) {
     State& s = S();
     auto it = s.images.find(surface);
-    if (it == s.images.end() || !it->second.surface) return -1;
+    if (it == s.images.end() || !it->second.log) return -1;
     s.images.erase(it);
     if (s.target == surface) s.target = kBackBuffer;
     return 0;
 }
 
 void DeleteAllPixelImages() {
-    S().pixelImages.clear();
+    State& s = S();
+    s.pixelImages.clear();
+    if (s.images.empty()) CancelPrefetch();
+    ReturnFreedMemory();
+}
+
+void platform_testing::SetFrameSkipping(bool on) {
+    S().skipping = on;
+}
+
+long platform_testing::ComposedFrames() {
+    return S().composedFrames;
 }
 
 int platform_testing::LiveImages() {

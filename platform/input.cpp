@@ -1,11 +1,20 @@
-// Mouse, keyboard and game pads, either from SDL or injected by tests. Keys are named by DirectInput scan
-// codes, which the game uses throughout, and mapped to SDL scancodes here.
+// Mouse, keyboard and game pads, either from SDL's events or injected by tests. Keys are named by DirectInput
+// scan codes, which the game uses throughout, and mapped to SDL scancodes here.
+//
+// The game samples its input once a frame. A press and release that both fall between two frames (a tap on a
+// touchpad, a quick key tap) would then never be seen, so every key and button is latched: a press since the
+// last frame counts as held for one frame, a release likewise (see Latch).
+//
+// The window's own keys (full screen, mute, screenshot, scaling filter) are handled here and never reach the
+// game.
 #include <SDL.h>
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "platform/fit.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -13,17 +22,61 @@
 namespace platform_detail {
 namespace {
 
-struct Injected {
-    bool active = false;  // once a test injects anything, the real devices are no longer read
-    int x = 0;
-    int y = 0;
-    int buttons = 0;
-    std::array<bool, 256> keys{};
+// One key or button. The game sees one state per frame; the changes since, from the window system's events,
+// wait in a short queue and are shown one per frame, so that a press and release between two frames (a tap)
+// shows as pressed in one frame and released in the next, and the click rule sees every tap once. Several
+// taps within one frame count as one.
+class Latch {
+  public:
+    // As the game sees it in this frame.
+    bool frame() const { return count_ > 0 ? queue_[0] : shown_; }
+    // Held now, as the last event said.
+    bool down() const { return count_ > 0 ? queue_[count_ - 1] : shown_; }
+    void set(bool now) {
+        if (now == down()) return;
+        if (count_ == kQueue) {
+            // A full queue ends on the state before this change; the two last changes make one tap.
+            --count_;
+            return;
+        }
+        queue_[count_++] = now;
+    }
+    // The frame is over: the state it showed stays, the next change waiting is shown next.
+    void endFrame() {
+        if (count_ == 0) return;
+        shown_ = queue_[0];
+        for (int i = 1; i < count_; ++i) queue_[i - 1] = queue_[i];
+        --count_;
+    }
+    // Injected by a test as the state of the following frames.
+    void force(bool now) {
+        shown_ = now;
+        count_ = 0;
+    }
+
+  private:
+    static constexpr int kQueue = 3;
+    bool shown_ = false;
+    std::array<bool, kQueue> queue_{};
+    int count_ = 0;
 };
 
-Injected& In() {
-    static Injected injected;
-    return injected;
+constexpr int kButtons = 3;  // left, right, middle, in the order of the kMouse* bits
+
+struct InputState {
+    std::array<Latch, SDL_NUM_SCANCODES> keys{};
+    std::array<Latch, kButtons> buttons{};
+    // A press since the last IsAnyInputDown, for callers that ask less often than once a frame.
+    bool keyPressedSinceAsked = false;
+    bool buttonPressedSinceAsked = false;
+    bool positionInjected = false;  // once a test sets the mouse, the pointer is no longer read
+    int x = 0;
+    int y = 0;
+};
+
+InputState& In() {
+    static InputState state;
+    return state;
 }
 
 std::vector<SDL_Joystick*>& Pads() {
@@ -127,18 +180,58 @@ const std::array<SDL_Scancode, 256>& KeyMap() {
 }
 
 // Caps Lock, Kana and Kanji are locking keys that can read as held for a long time; they never count as "any
-// key". DirectInput codes: 58 Caps Lock, 112 Kana, 148 Kanji.
-bool IgnoredForAnyKey(int scanCode) {
-    return scanCode == 58 || scanCode == 112 || scanCode == 148;
-}
-
-bool IgnoredSdlScancode(int scancode) {
+// key". Nor do Alt and Ctrl, the modifiers of the window's own keys: Alt+Enter must not also continue the
+// text on screen. The game still reads Alt itself for Alt+F4.
+bool IgnoredForAnyKey(int scancode) {
     return scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_INTERNATIONAL2 ||
-           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9);
+           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9) ||
+           scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT || scancode == SDL_SCANCODE_LCTRL ||
+           scancode == SDL_SCANCODE_RCTRL;
 }
 
-bool SdlInput() {
-    return !In().active && !IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+SDL_Scancode ToSdl(int scanCode) {
+    if (scanCode <= 0 || scanCode > 255) return SDL_SCANCODE_UNKNOWN;
+    return KeyMap()[static_cast<size_t>(scanCode)];
+}
+
+bool Held(SDL_Scancode a, SDL_Scancode b) {
+    return In().keys[a].down() || In().keys[b].down();
+}
+
+// The window's own keys. Returns true when the key press was one of them, so the game does not see it.
+bool HandleWindowKey(SDL_Scancode key) {
+    const bool alt = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
+    const bool ctrl = Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
+    if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER))) {
+        ToggleFullScreen();
+        return true;
+    }
+    if (key == SDL_SCANCODE_F12 || (alt && key == SDL_SCANCODE_S)) {
+        SaveScreenshot();
+        return true;
+    }
+    if (ctrl && key == SDL_SCANCODE_M) {
+        SetMuted(!Muted());
+        return true;
+    }
+    if (ctrl && key == SDL_SCANCODE_F) {
+        SetScaleFilter((GetScaleFilter() + 1) % 3);
+        return true;
+    }
+    return false;
+}
+
+int ButtonIndex(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
 }
 
 }  // namespace
@@ -157,7 +250,39 @@ void CloseGamePads() {
 }
 
 void HandleInputEvent(const SDL_Event& event) {
-    if (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED) OpenGamePads();
+    switch (event.type) {
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+            OpenGamePads();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Scancode key = event.key.keysym.scancode;
+            if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES) break;
+            const bool down = event.type == SDL_KEYDOWN;
+            if (down && event.key.repeat != 0) break;
+            if (down && !In().keys[key].down() && HandleWindowKey(key)) break;
+            if (down && !In().keys[key].down() && !IgnoredForAnyKey(key)) In().keyPressedSinceAsked = true;
+            In().keys[key].set(down);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int index = ButtonIndex(event.button.button);
+            if (index < 0) break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down) In().buttonPressedSinceAsked = true;
+            In().buttons[static_cast<size_t>(index)].set(down);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void EndInputFrame() {
+    for (Latch& key : In().keys) key.endFrame();
+    for (Latch& button : In().buttons) button.endFrame();
 }
 
 }  // namespace platform_detail
@@ -165,13 +290,12 @@ void HandleInputEvent(const SDL_Event& event) {
 using namespace platform_detail;
 
 int GetMousePosition(int* x, int* y) {
-    int px = 0, py = 0;
-    if (!SdlInput()) {
-        px = In().x;
-        py = In().y;
-    } else if (SDL_Window* window = Window()) {
-        // Window coordinates, also outside the window, converted to picture pixels through the renderer's
-        // logical size (the picture may be scaled and centred in full screen).
+    int px = In().x;
+    int py = In().y;
+    SDL_Window* window = Window();
+    if (!In().positionInjected && !IsHeadless() && window != nullptr) {
+        // Window coordinates, also outside the window, converted to pixels of the picture as it is scaled
+        // and centred in the window; not clamped.
         int wx = 0, wy = 0;
         if (SDL_GetMouseFocus() == window) {
             SDL_GetMouseState(&wx, &wy);
@@ -182,10 +306,14 @@ int GetMousePosition(int* x, int* y) {
             wx = gx - left;
             wy = gy - top;
         }
-        float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
-        if (SDL_Renderer* renderer = Renderer()) SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
-        px = static_cast<int>(std::floor(lx));
-        py = static_cast<int>(std::floor(ly));
+        int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        if (SDL_Renderer* renderer = Renderer();
+            renderer == nullptr || SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
+            outputWidth = windowWidth;
+            outputHeight = windowHeight;
+        }
+        WindowToPicture(wx, wy, {windowWidth, windowHeight}, {outputWidth, outputHeight}, &px, &py);
     }
     if (x != nullptr) *x = px;
     if (y != nullptr) *y = py;
@@ -193,38 +321,33 @@ int GetMousePosition(int* x, int* y) {
 }
 
 int GetMouseButtons() {
-    if (!SdlInput()) return In().buttons;
-    Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
-    if (state & SDL_BUTTON_LMASK) buttons |= kMouseLeft;
-    if (state & SDL_BUTTON_RMASK) buttons |= kMouseRight;
-    if (state & SDL_BUTTON_MMASK) buttons |= kMouseMiddle;
+    for (int i = 0; i < kButtons; ++i) {
+        if (In().buttons[static_cast<size_t>(i)].frame()) buttons |= 1 << i;
+    }
     return buttons;
 }
 
 int IsKeyDown(int scanCode) {
-    if (scanCode <= 0 || scanCode > 255) return 0;
-    if (!SdlInput()) return In().keys[scanCode] ? 1 : 0;
-    SDL_Scancode code = KeyMap()[scanCode];
-    if (code == SDL_SCANCODE_UNKNOWN) return 0;
-    return SDL_GetKeyboardState(nullptr)[code] ? 1 : 0;
+    const SDL_Scancode key = ToSdl(scanCode);
+    if (key == SDL_SCANCODE_UNKNOWN) return 0;
+    return In().keys[key].frame() ? 1 : 0;
 }
 
 int IsAnyInputDown(int mask) {
+    // The text box asks only on every third frame: a tap between two of its questions still counts, once.
+    bool pressed = false;
+    if (mask & kInputKeyboard) pressed = std::exchange(In().keyPressedSinceAsked, false) || pressed;
+    if (mask & kInputMouse) pressed = std::exchange(In().buttonPressedSinceAsked, false) || pressed;
+    if (pressed) return 1;
+    // Otherwise what is held now: a wait for release (the text box's) ends as soon as the input is let go,
+    // not at the end of the frame.
     if (mask & kInputKeyboard) {
-        if (!SdlInput()) {
-            for (int code = 1; code < 256; ++code) {
-                if (In().keys[code] && !IgnoredForAnyKey(code)) return 1;
-            }
-        } else {
-            int count = 0;
-            const Uint8* state = SDL_GetKeyboardState(&count);
-            for (int code = 1; code < count; ++code) {
-                if (state[code] && !IgnoredSdlScancode(code)) return 1;
-            }
+        for (int key = 1; key < SDL_NUM_SCANCODES; ++key) {
+            if (In().keys[static_cast<size_t>(key)].down() && !IgnoredForAnyKey(key)) return 1;
         }
     }
-    if ((mask & kInputPad) && SdlInput()) {
+    if ((mask & kInputPad) && !Pads().empty()) {
         SDL_JoystickUpdate();
         for (SDL_Joystick* pad : Pads()) {
             for (int b = 0; b < SDL_JoystickNumButtons(pad); ++b) {
@@ -235,23 +358,56 @@ int IsAnyInputDown(int mask) {
             }
         }
     }
-    if ((mask & kInputMouse) && GetMouseButtons() != 0) return 1;
+    if (mask & kInputMouse) {
+        for (const Latch& button : In().buttons) {
+            if (button.down()) return 1;
+        }
+    }
     return 0;
 }
 
 void platform_testing::SetMouse(int x, int y, int buttons) {
-    In().active = true;
+    In().positionInjected = true;
     In().x = x;
     In().y = y;
-    In().buttons = buttons & (kMouseLeft | kMouseRight | kMouseMiddle);
+    for (int i = 0; i < kButtons; ++i) In().buttons[static_cast<size_t>(i)].force((buttons & (1 << i)) != 0);
 }
 
 void platform_testing::SetKey(int scanCode, bool down) {
-    In().active = true;
-    if (scanCode > 0 && scanCode < 256) In().keys[scanCode] = down;
+    const SDL_Scancode key = ToSdl(scanCode);
+    if (key != SDL_SCANCODE_UNKNOWN) In().keys[key].force(down);
 }
 
 void platform_testing::ReleaseAllInput() {
-    In().buttons = 0;
-    In().keys.fill(false);
+    In().keyPressedSinceAsked = false;
+    In().buttonPressedSinceAsked = false;
+    for (Latch& key : In().keys) key.force(false);
+    for (Latch& button : In().buttons) button.force(false);
+}
+
+bool platform_testing::PushKey(int scanCode, bool down) {
+    const SDL_Scancode key = ToSdl(scanCode);
+    if (key == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = Window() != nullptr ? SDL_GetWindowID(Window()) : 0;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    return SDL_PushEvent(&event) == 1;
+}
+
+bool platform_testing::PushMouseButton(int button, bool down) {
+    Uint8 sdlButton = 0;
+    if (button == kMouseLeft) sdlButton = SDL_BUTTON_LEFT;
+    if (button == kMouseRight) sdlButton = SDL_BUTTON_RIGHT;
+    if (button == kMouseMiddle) sdlButton = SDL_BUTTON_MIDDLE;
+    if (sdlButton == 0) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = Window() != nullptr ? SDL_GetWindowID(Window()) : 0;
+    event.button.button = sdlButton;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    return SDL_PushEvent(&event) == 1;
 }

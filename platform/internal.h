@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/picture.h"
 
@@ -22,11 +24,19 @@ int NewHandle();
 bool IsHeadless();
 
 // Composition: draws a sub-rectangle of a picture at (x, y) into the current draw target with the current
-// blend mode and brightness. The caller has already clipped the rectangle to the picture.
-void DrawPicture(const Picture& source, int srcX, int srcY, int width, int height, int x, int y,
-                 bool transparent);
-// The 800 x 600 back buffer (opaque 0xFFRRGGBB pixels).
-Picture& BackBuffer();
+// blend mode and brightness. The caller has already clipped the rectangle to the picture. With a tint
+// (0xFF000000 | colour) every pixel takes the tint's colour and keeps its own alpha (text drawn from one
+// rendering in any colour). Draws into the back buffer are recorded and composed when the frame is finished.
+void DrawPicture(const std::shared_ptr<const Picture>& source, int srcX, int srcY, int width, int height,
+                 int x, int y, bool transparent, std::uint32_t tint = 0);
+// Finishes the frame drawn into the back buffer since the last call and returns the 800 x 600 picture (opaque
+// 0xFFRRGGBB pixels). A frame drawn exactly as the one before (cleared, then the same draws of the same
+// pictures with the same settings) is not composed again; *changed is false then.
+const Picture& FinishFrame(bool* changed);
+// The next frame is composed in any case (a new window shows nothing yet).
+void ForgetLastFrame();
+// Makes large blocks of memory go back to the system as soon as they are freed (InitMedia).
+void KeepLargeBlocksReturnable();
 // Releases every image, surface and pixel image (ShutdownMedia).
 void ReleaseAllPictures();
 
@@ -34,14 +44,29 @@ void ReleaseAllPictures();
 SDL_Window* Window();
 SDL_Renderer* Renderer();
 
-// Input: game pads come and go with the events the window part pumps.
+// The last presented picture, 800 x 600 opaque 0xFFRRGGBB pixels.
+const std::vector<std::uint32_t>& PresentedPicture();
+// Switches between the window and desktop full screen (Alt+Enter, F11).
+void ToggleFullScreen();
+
+// Input: keys and buttons from the events the window part pumps (game pads come and go with them too).
 void HandleInputEvent(const SDL_Event& event);
+// Ends the frame the game has sampled (PresentFrame): a press or release since then counted for it, later
+// ones count for the next frame.
+void EndInputFrame();
 void OpenGamePads();
 void CloseGamePads();
 
 // Sound: the audio device and the mixer.
 void OpenAudio();
 void CloseAudio();
+// Master gain of the mixer, applied after the game's own volumes (Ctrl+M).
+void SetMuted(bool muted);
+bool Muted();
+
+// Saves the last presented picture as a PNG named by date and time in the player's pictures folder (F12,
+// Alt+S). Reports the file on standard output, a failure on standard error.
+bool SaveScreenshot();
 
 // Text: releases every font and cached rendering; shuts the font engine down.
 void ShutdownText();

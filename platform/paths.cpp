@@ -77,8 +77,17 @@ std::string ResolvePath(const std::string& original) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(ResolvePath(path), std::ios::binary);
+    std::ifstream in(ResolvePath(path), std::ios::binary | std::ios::ate);
     if (!in) return false;
+    // In one piece where the size is known (a regular file), else character by character.
+    const std::streamoff size = in.tellg();
+    if (size > 0 && in.seekg(0)) {
+        out.resize(static_cast<size_t>(size));
+        in.read(out.data(), size);
+        if (in.gcount() == size) return true;
+        in.clear();
+        in.seekg(0);
+    }
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }

@@ -38,8 +38,15 @@ void ShutdownMedia();
 // well.
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
-// minimised, so the game pauses.
+// minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
+// never reach the game: Alt+Enter or F11 full screen, Ctrl+M mute, F12 or Alt+S screenshot, Ctrl+F scaling.
 int PumpMessages();
+
+// How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
+// at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does.
+enum ScaleFilter : int { kScaleAuto = 0, kScaleSmooth = 1, kScaleSharp = 2 };
+void SetScaleFilter(int filter);
+int GetScaleFilter();
 
 // ---------------------------------------------------------------------------------------------------------------
 // Drawing
@@ -152,8 +159,9 @@ int IsKeyDown(int scanCode);
 constexpr int kInputKeyboard = 1;
 constexpr int kInputPad = 2;
 constexpr int kInputMouse = 4;
-// Non-zero while any key (not Caps Lock, Kana or Kanji), pad button or mouse button selected by the mask is
-// held.
+// Non-zero while any key (not Caps Lock, Kana, Kanji, Alt or Ctrl), pad button or mouse button selected by
+// the mask is held now, and also when a key or mouse button selected was pressed since the last call, so that
+// a caller that asks less often than once a frame still sees a tap, once.
 int IsAnyInputDown(int mask);
 
 // Gives the processor to other programs for about the given time (used while waiting for input to be

@@ -1,12 +1,17 @@
 // PNG reading and writing with libpng's simplified interface.
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <bit>
+#include <csetjmp>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "platform/paths.h"
 #include "platform/picture.h"
+#include "platform/prefetch.h"
 #include "platform/testing.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are stored as little-endian 0xAARRGGBB");
@@ -40,29 +45,204 @@ std::shared_ptr<Picture> DecodePng(const std::string& path) {
     return picture;
 }
 
-std::shared_ptr<Picture> DecodePngShared(const std::string& path) {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<Picture>> live;
-    std::string key = ResolvePath(path);
-    {
-        std::lock_guard lock(mutex);
-        if (auto it = live.find(key); it != live.end()) {
-            if (auto picture = it->second.lock()) return picture;
-            live.erase(it);
+namespace {
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Everything the row decoder changes lives here, on the heap, so that libpng's error jump leaves nothing in
+// registers that the cleanup needs.
+struct RowDecode {
+    const std::string* bytes = nullptr;
+    size_t offset = 0;
+    std::vector<std::uint32_t> row;
+    // The non-empty part of each row, one after another, and where each row's part starts and lies.
+    std::vector<std::uint32_t> kept;
+    std::vector<std::size_t> keptStart;
+    std::vector<int> first;
+    std::vector<int> last;  // one past; equal to first for an empty row
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* state = static_cast<RowDecode*>(png_get_io_ptr(png));
+    if (n > state->bytes->size() - state->offset) png_error(png, "truncated");
+    std::memcpy(out, state->bytes->data() + state->offset, n);
+    state->offset += n;
+}
+
+void SilentWarning(png_structp, png_const_charp) {}
+
+// Decodes a plain 8-bit RGBA file (sRGB or unmarked, without interlacing) row by row, keeping of each row
+// only its non-empty part. Returns null (and sets *plain to false) for any other kind of file.
+std::shared_ptr<Picture> DecodePlainRgbaCropped(const std::string& bytes, bool* plain) {
+    *plain = false;
+    auto state = std::make_unique<RowDecode>();
+    state->bytes = &bytes;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, SilentWarning);
+    if (png == nullptr) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return nullptr;
+    }
+    std::shared_ptr<Picture> picture;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    png_set_read_fn(png, state.get(), ReadFromMemory);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const bool colourManaged =
+        png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_sBIT) != 0;
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGBA || png_get_bit_depth(png, info) != 8 ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || colourManaged || width == 0 ||
+        height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        static_cast<std::uint64_t>(width) * height > kMaxPicturePixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    *plain = true;
+    png_set_bgr(png);  // BGRA bytes are 0xAARRGGBB words on a little-endian machine
+    png_read_update_info(png, info);
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    state->row.resize(width);
+    state->keptStart.resize(height);
+    state->first.resize(height);
+    state->last.resize(height);
+    for (int y = 0; y < h; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(state->row.data()), nullptr);
+        const std::uint32_t* p = state->row.data();
+        int first = 0;
+        while (first < w && p[first] == 0) ++first;
+        int last = w;
+        while (last > first && p[last - 1] == 0) --last;
+        state->first[y] = first;
+        state->last[y] = last;
+        state->keptStart[y] = state->kept.size();
+        state->kept.insert(state->kept.end(), p + first, p + last);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    int left = w, right = 0, top = h, bottom = 0;
+    for (int y = 0; y < h; ++y) {
+        if (state->first[y] == state->last[y]) continue;
+        left = std::min(left, state->first[y]);
+        right = std::max(right, state->last[y]);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    picture = std::make_shared<Picture>();
+    picture->width = w;
+    picture->height = h;
+    if (top < bottom) {
+        picture->cropX = left;
+        picture->cropY = top;
+        picture->cropWidth = right - left;
+        picture->cropHeight = bottom - top;
+        picture->pixels.assign(static_cast<size_t>(picture->cropWidth) * picture->cropHeight, 0u);
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* from = state->kept.data() + state->keptStart[y];
+            std::copy(from, from + (state->last[y] - state->first[y]),
+                      picture->row(y - top) + (state->first[y] - left));
         }
     }
-    auto picture = DecodePng(key);
-    if (!picture) {
+    picture->changed();
+    return picture;
+}
+
+struct SharedFiles {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<PictureSource>> live;
+};
+
+SharedFiles& Files() {
+    static SharedFiles files;
+    return files;
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> DecodePngCropped(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return nullptr;
+    bool plain = false;
+    auto picture = DecodePlainRgbaCropped(bytes, &plain);
+    if (plain) return picture;
+    bytes.clear();
+    bytes.shrink_to_fit();
+    // Any other kind of file goes through libpng's full conversion, then is cropped.
+    picture = DecodePng(path);
+    if (picture) Crop(*picture);
+    return picture;
+}
+
+bool ReadPngSize(const std::string& path, int* width, int* height) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    static const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
+    size_t at = 8;
+    bool header = false;
+    while (size - at >= 12) {
+        const std::uint32_t length = BigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        const unsigned char* type = data + at + 4;
+        const unsigned long crc = crc32(crc32(0L, nullptr, 0), type, length + 4);
+        if (crc != BigEndian32(data + at + 8 + length)) return false;
+        if (!header) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
+            const std::uint32_t w = BigEndian32(type + 4);
+            const std::uint32_t h = BigEndian32(type + 8);
+            // The size comes from the header alone: anything larger than the game can show is refused before
+            // a single pixel is allocated.
+            if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+                static_cast<std::uint64_t>(w) * h > kMaxPicturePixels) {
+                return false;
+            }
+            *width = static_cast<int>(w);
+            *height = static_cast<int>(h);
+            header = true;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
+    SharedFiles& files = Files();
+    std::string key = ResolvePath(path);
+    {
+        std::lock_guard lock(files.mutex);
+        if (auto it = files.live.find(key); it != files.live.end()) {
+            if (auto source = it->second.lock()) return source;
+            files.live.erase(it);
+        }
+    }
+    int width = 0, height = 0;
+    if (!ReadPngSize(key, &width, &height)) {
         ReportLoadFailure("picture", key);
         return nullptr;
     }
-    std::lock_guard lock(mutex);
-    // Forget entries whose pictures are gone, so the table does not grow with every file ever loaded.
-    for (auto it = live.begin(); it != live.end();) {
-        it = it->second.expired() ? live.erase(it) : std::next(it);
+    auto source = std::make_shared<PictureSource>(key, width, height);
+    {
+        std::lock_guard lock(files.mutex);
+        // Forget entries whose pictures are gone, so the table does not grow with every file ever loaded.
+        for (auto it = files.live.begin(); it != files.live.end();) {
+            it = it->second.expired() ? files.live.erase(it) : std::next(it);
+        }
+        files.live[key] = source;
     }
-    live[key] = picture;
-    return picture;
+    Prefetch(source);
+    return source;
 }
 
 bool EncodePng(const std::string& path, int width, int height, const std::uint32_t* pixels) {

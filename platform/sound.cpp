@@ -1,6 +1,7 @@
-// Sounds and the mixer. Every sound is decoded completely when it is loaded and resampled once to the mixing
-// rate; the mixer is a plain function over the playing voices, called by the SDL audio callback or, without
-// an audio device, by tests through platform_testing::MixAudio.
+// Sounds and the mixer. A short sound is decoded completely when it is loaded and resampled once to the
+// mixing rate; a long one at the mixing rate (music) is decoded bit by bit while it plays, each playing voice
+// reading the file with its own decoder. The mixer is a plain function over the playing voices, called by the
+// SDL audio callback or, without an audio device, by tests through platform_testing::MixAudio.
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
@@ -25,17 +26,71 @@ namespace {
 
 constexpr int kMixRate = 44100;
 
-// Interleaved stereo 16-bit samples at kMixRate.
+// Stereo files at the mixing rate longer than this are decoded while they play.
+constexpr size_t kStreamMinFrames = 8 * kMixRate;
+// Frames a playing voice decodes ahead at a time.
+constexpr size_t kStreamChunkFrames = 4096;
+
+// Interleaved stereo 16-bit samples at kMixRate, or the file they are decoded from while playing.
 struct SoundData {
     std::vector<std::int16_t> samples;
-    size_t frames() const { return samples.size() / 2; }
+    std::string streamPath;  // resolved path of a sound decoded while it plays
+    size_t streamFrames = 0;
+    bool streamed() const { return !streamPath.empty(); }
+    size_t frames() const { return streamed() ? streamFrames : samples.size() / 2; }
+};
+
+// The decoder of one playing voice of a streamed sound, with the frames it decoded last.
+struct Stream {
+    OggVorbis_File file{};
+    bool open = false;
+    std::vector<std::int16_t> buffer;  // interleaved stereo
+    size_t start = 0;                  // frame of buffer[0]
+    size_t next = 0;                   // frame the decoder gives next
+
+    explicit Stream(const std::string& path) { open = ov_fopen(path.c_str(), &file) == 0; }
+    ~Stream() {
+        if (open) ov_clear(&file);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // The frames from `position` on that are decoded, at least one, and how many; null at the end of the
+    // file or on a decoding error.
+    const std::int16_t* at(size_t position, size_t* available) {
+        if (!open) return nullptr;
+        const size_t buffered = buffer.size() / 2;
+        if (position < start || position >= start + buffered) {
+            if (position != next) {
+                if (ov_pcm_seek(&file, static_cast<ogg_int64_t>(position)) != 0) return nullptr;
+                next = position;
+            }
+            buffer.resize(kStreamChunkFrames * 2);
+            size_t got = 0;
+            int section = 0;
+            while (got < kStreamChunkFrames) {
+                long n = ov_read(&file, reinterpret_cast<char*>(buffer.data() + got * 2),
+                                 static_cast<int>((kStreamChunkFrames - got) * 4), 0, 2, 1, &section);
+                if (n == OV_HOLE) continue;
+                if (n <= 0) break;
+                got += static_cast<size_t>(n) / 4;
+            }
+            buffer.resize(got * 2);
+            start = next;
+            next += got;
+            if (got == 0) return nullptr;
+        }
+        *available = start + buffer.size() / 2 - position;
+        return buffer.data() + (position - start) * 2;
+    }
 };
 
 struct Voice {
     bool playing = false;
     bool loop = false;
-    size_t position = 0;  // frame
-    long started = 0;     // order of starting, to find the oldest voice
+    size_t position = 0;             // frame
+    long started = 0;                // order of starting, to find the oldest voice
+    std::unique_ptr<Stream> stream;  // streamed sounds only, while playing
 };
 
 struct Sound {
@@ -57,6 +112,8 @@ struct Mixer {
     std::map<std::string, std::weak_ptr<const SoundData>> decoded;
     std::deque<std::shared_ptr<const SoundData>> recentOneShots;
     std::vector<std::int32_t> mixBuffer;
+    // Applied to the sum after every sound's own volume: the player's mute, which the game never sees.
+    std::int32_t masterGain = 1 << 15;  // Q15
 };
 
 Mixer& M() {
@@ -89,6 +146,15 @@ std::shared_ptr<const SoundData> Decode(const std::string& path) {
     }
     const int channels = info->channels;
     const long rate = info->rate;
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (channels == 2 && rate == kMixRate && ov_seekable(&file) != 0 &&
+        total >= static_cast<ogg_int64_t>(kStreamMinFrames)) {
+        ov_clear(&file);
+        auto data = std::make_shared<SoundData>();
+        data->streamPath = resolved;
+        data->streamFrames = static_cast<size_t>(total);
+        return data;
+    }
     std::vector<std::int16_t> stereo;  // at the file's rate
     char buffer[16384];
     int section = 0;
@@ -198,6 +264,7 @@ void StartVoice(Sound& sound, bool loop, bool fromStart) {
     chosen->loop = loop;
     chosen->position = fromStart ? 0 : std::min(sound.resumeAt, sound.data->frames());
     chosen->started = ++m.starts;
+    if (sound.data->streamed()) chosen->stream = std::make_unique<Stream>(sound.data->streamPath);
     if (!fromStart) sound.resumeAt = 0;
 }
 
@@ -208,27 +275,48 @@ void Mix(std::int16_t* out, int frames) {
     std::vector<std::int32_t>& sum = m.mixBuffer;
     sum.assign(static_cast<size_t>(frames) * 2, 0);
     for (auto& [handle, sound] : m.sounds) {
-        const std::int16_t* samples = sound.data->samples.data();
-        const size_t length = sound.data->frames();
+        const SoundData& data = *sound.data;
+        const size_t length = data.frames();
         const std::int32_t gain = sound.gain;
         for (Voice& voice : sound.voices) {
             if (!voice.playing) continue;
-            for (int i = 0; i < frames; ++i) {
+            int i = 0;
+            while (i < frames) {
                 if (voice.position >= length) {
                     if (!voice.loop || length == 0) break;
                     voice.position = 0;
                 }
-                const std::int16_t* frame = samples + voice.position * 2;
-                sum[i * 2] += (frame[0] * gain) >> 15;
-                sum[i * 2 + 1] += (frame[1] * gain) >> 15;
-                ++voice.position;
+                size_t available = length - voice.position;
+                const std::int16_t* frame = nullptr;
+                if (!data.streamed()) {
+                    frame = data.samples.data() + voice.position * 2;
+                } else {
+                    frame = voice.stream ? voice.stream->at(voice.position, &available) : nullptr;
+                    // A file that ends early (damaged) ends the sound there.
+                    if (frame == nullptr) {
+                        voice.position = length;
+                        break;
+                    }
+                    available = std::min(available, length - voice.position);
+                }
+                const int n = static_cast<int>(std::min<size_t>(available, static_cast<size_t>(frames - i)));
+                for (int k = 0; k < n; ++k, ++i, frame += 2) {
+                    sum[i * 2] += (frame[0] * gain) >> 15;
+                    sum[i * 2 + 1] += (frame[1] * gain) >> 15;
+                }
+                voice.position += static_cast<size_t>(n);
             }
             // A sound played once ends as soon as its last frame has been mixed.
-            if (voice.position >= length && (!voice.loop || length == 0)) voice.playing = false;
+            if (voice.position >= length && (!voice.loop || length == 0)) {
+                voice.playing = false;
+                voice.stream.reset();
+            }
         }
     }
+    const std::int32_t master = m.masterGain;
     for (size_t i = 0; i < sum.size(); ++i) {
-        out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+        const std::int64_t value = master == (1 << 15) ? sum[i] : (std::int64_t{sum[i]} * master) >> 15;
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
     }
 }
 
@@ -294,6 +382,16 @@ void OpenAudio() {
     SDL_PauseAudioDevice(m.device, 0);
 }
 
+void SetMuted(bool muted) {
+    std::lock_guard lock(M().mutex);
+    M().masterGain = muted ? 0 : 1 << 15;
+}
+
+bool Muted() {
+    std::lock_guard lock(M().mutex);
+    return M().masterGain == 0;
+}
+
 void CloseAudio() {
     Mixer& m = M();
     if (m.device == 0) return;
@@ -330,7 +428,10 @@ int HaltSound(int sound) {
         if (voice.playing && (latest == nullptr || voice.started > latest->started)) latest = &voice;
     }
     if (latest != nullptr) it->second.resumeAt = latest->position;
-    for (Voice& voice : it->second.voices) voice.playing = false;
+    for (Voice& voice : it->second.voices) {
+        voice.playing = false;
+        voice.stream.reset();
+    }
     return 0;
 }
 

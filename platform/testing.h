@@ -19,6 +19,23 @@ void SetMouse(int x, int y, int buttons);
 void SetKey(int scanCode, bool down);
 void ReleaseAllInput();
 
+// Input as the window system delivers it: an event queued for the next PumpMessages or Idle, so that presses
+// and releases within one frame, and the window's own keys (Alt+Enter, F11, Ctrl+M, F12, Alt+S, Ctrl+F), go
+// through the same path as on a desktop. Returns false for a key or button that has no event.
+bool PushKey(int scanCode, bool down);
+bool PushMouseButton(int button, bool down);
+
+// Queues the window's loss or gain of the input focus. While unfocused, PumpMessages waits, calling the pump
+// hook on every round so that a test can give the focus back.
+void PushFocus(bool focused);
+
+// Resizes the window as a player would and processes the resulting events.
+bool SetWindowSize(int width, int height);
+bool IsFullScreen();
+// The window's whole picture as the renderer shows it (the presented picture scaled into the window, bars
+// included), 0xAARRGGBB pixels row by row, with its size in pixels. Empty on failure.
+std::vector<std::uint32_t> ShownWindow(int* width, int* height);
+
 // Called at the start of every PumpMessages and Idle call (with the number of calls so far), so that a test
 // can change the injected input while the game waits inside one frame. An empty function removes the hook.
 void SetPumpHook(std::function<void(long calls)> hook);
@@ -35,6 +52,12 @@ long PresentedFrames();
 bool SavePresentedPng(const char* path);
 // Writes any 0xAARRGGBB buffer to a PNG file (fixtures). Returns true on success.
 bool SavePng(const char* path, int width, int height, const std::uint32_t* pixels);
+
+// With false every frame is composed and compared in full, also when it was drawn exactly as the one before
+// (on by default: such a frame is neither composed nor presented again).
+void SetFrameSkipping(bool on);
+// Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
+long ComposedFrames();
 
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();

@@ -1,5 +1,6 @@
 // Fonts and text: the face is found with fontconfig, rendered with SDL_ttf and composed like any picture.
-// Rendered lines are cached per (font, text, colour), because the same lines are drawn frame after frame.
+// Rendered lines are cached per (font, text) as coverage alone and take their colour when drawn, because the
+// same lines are drawn frame after frame, also while they fade from one colour to another.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -43,10 +44,15 @@ struct FontFile {
     int index = 0;
 };
 
+struct RenderedLine {
+    std::shared_ptr<const Picture> picture;  // alpha is the coverage; the colour is given when drawing
+    std::uint64_t lastUse = 0;
+};
+
 struct Font {
     TTF_Font* ttf = nullptr;
     bool antialiased = false;
-    std::map<std::pair<std::string, std::uint32_t>, std::shared_ptr<Picture>> rendered;
+    std::map<std::string, RenderedLine> rendered;
 };
 
 struct TextState {
@@ -56,6 +62,8 @@ struct TextState {
     std::unordered_map<std::string, FontFile> faces;  // Shift_JIS face name → file
     std::map<std::tuple<std::string, int, int, int>, int> byParameters;
     std::unordered_map<int, Font> fonts;
+    size_t cachedBytes = 0;  // pixels of every rendered line kept
+    std::uint64_t uses = 0;
 };
 
 TextState& T() {
@@ -63,7 +71,32 @@ TextState& T() {
     return state;
 }
 
-constexpr size_t kMaxCachedLinesPerFont = 256;
+// Rendered lines kept at most, in bytes of pixels; the lines used longest ago go first.
+constexpr size_t kMaxCachedBytes = 4 * 1024 * 1024;
+
+size_t PictureBytes(const Picture& picture) {
+    return picture.pixels.size() * sizeof(std::uint32_t);
+}
+
+// Makes room for `bytes` more in the cache by forgetting the lines used longest ago.
+void MakeRoom(size_t bytes) {
+    TextState& t = T();
+    while (t.cachedBytes + bytes > kMaxCachedBytes && t.cachedBytes > 0) {
+        Font* oldestFont = nullptr;
+        std::map<std::string, RenderedLine>::iterator oldest;
+        for (auto& [handle, font] : t.fonts) {
+            for (auto it = font.rendered.begin(); it != font.rendered.end(); ++it) {
+                if (oldestFont == nullptr || it->second.lastUse < oldest->second.lastUse) {
+                    oldestFont = &font;
+                    oldest = it;
+                }
+            }
+        }
+        if (oldestFont == nullptr) break;
+        t.cachedBytes -= PictureBytes(*oldest->second.picture);
+        oldestFont->rendered.erase(oldest);
+    }
+}
 
 bool FindFace(const std::string& sjisFace, FontFile& out) {
     TextState& t = T();
@@ -105,23 +138,21 @@ Font* FindFont(int handle) {
     return it == T().fonts.end() ? nullptr : &it->second;
 }
 
-// Renders one line into a straight-alpha picture of the colour.
-std::shared_ptr<Picture> Render(Font& font, const std::string& sjis, std::uint32_t color) {
+// Renders one line into a picture whose alpha is the coverage of the glyphs (colour 0; the draw gives it).
+std::shared_ptr<Picture> Render(Font& font, const std::string& sjis) {
     std::string utf8 = SjisToUtf8(sjis);
-    SDL_Color fg{static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
-                 static_cast<Uint8>(color & 0xFF), 255};
+    const SDL_Color fg{255, 255, 255, 255};
     SDL_Surface* surface = font.antialiased ? TTF_RenderUTF8_Blended(font.ttf, utf8.c_str(), fg)
                                             : TTF_RenderUTF8_Solid(font.ttf, utf8.c_str(), fg);
     if (surface == nullptr) return nullptr;
     auto picture = std::make_shared<Picture>(surface->w, surface->h, true, 0u);
-    const std::uint32_t rgb = color & 0xFFFFFFu;
     if (surface->format->BitsPerPixel == 8) {
         // Plain type: palette index 0 is the background, anything else is the ink.
         for (int y = 0; y < surface->h; ++y) {
             const auto* src =
                 static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
             std::uint32_t* dst = picture->row(y);
-            for (int x = 0; x < surface->w; ++x) dst[x] = src[x] != 0 ? 0xFF000000u | rgb : 0u;
+            for (int x = 0; x < surface->w; ++x) dst[x] = src[x] != 0 ? 0xFF000000u : 0u;
         }
     } else {
         SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
@@ -135,13 +166,12 @@ std::shared_ptr<Picture> Render(Font& font, const std::string& sjis, std::uint32
             const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
                                                                      static_cast<size_t>(y) * argb->pitch);
             std::uint32_t* dst = picture->row(y);
-            // Keep the exact colour; the coverage is in the alpha.
-            for (int x = 0; x < argb->w; ++x)
-                dst[x] = (src[x] & 0xFF000000u) != 0 ? (src[x] & 0xFF000000u) | rgb : 0u;
+            for (int x = 0; x < argb->w; ++x) dst[x] = src[x] & 0xFF000000u;
         }
         if (argb != surface) SDL_FreeSurface(argb);
     }
     SDL_FreeSurface(surface);
+    Crop(*picture);
     picture->changed();
     return picture;
 }
@@ -192,17 +222,21 @@ int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font, 
     Font* found = FindFont(font);
     if (found == nullptr || text == nullptr) return -1;
     if (*text == '\0') return 0;
-    auto key = std::make_pair(std::string(text), color & 0xFFFFFFu);
+    TextState& t = T();
+    std::string key(text);
     auto it = found->rendered.find(key);
     if (it == found->rendered.end()) {
-        auto picture = Render(*found, key.first, color);
+        auto picture = Render(*found, key);
         if (!picture) return -1;
-        // A font that draws ever-changing lines (a counter) must not grow without bound.
-        if (found->rendered.size() >= kMaxCachedLinesPerFont) found->rendered.clear();
-        it = found->rendered.emplace(std::move(key), std::move(picture)).first;
+        // Lines that change all the time (a counter) must not make the cache grow without bound.
+        MakeRoom(PictureBytes(*picture));
+        t.cachedBytes += PictureBytes(*picture);
+        it = found->rendered.emplace(std::move(key), RenderedLine{std::move(picture), 0}).first;
     }
-    const Picture& picture = *it->second;
-    DrawPicture(picture, 0, 0, picture.width, picture.height, x, y, true);
+    it->second.lastUse = ++t.uses;
+    const std::shared_ptr<const Picture> picture = it->second.picture;
+    DrawPicture(picture, 0, 0, picture->width, picture->height, x, y, true,
+                0xFF000000u | (color & 0xFFFFFFu));
     return 0;
 }
 
@@ -231,6 +265,7 @@ void DeleteAllFonts() {
     TextState& t = T();
     for (auto& [handle, font] : t.fonts) TTF_CloseFont(font.ttf);
     t.fonts.clear();
+    t.cachedBytes = 0;
     t.byParameters.clear();
 }
 
@@ -267,9 +302,7 @@ int platform_testing::LiveFonts() {
 long platform_testing::TextCacheBytes() {
     long bytes = 0;
     for (const auto& [handle, font] : T().fonts) {
-        for (const auto& [key, picture] : font.rendered) {
-            bytes += static_cast<long>(picture->pixels.size() * sizeof(std::uint32_t));
-        }
+        for (const auto& [key, line] : font.rendered) bytes += static_cast<long>(PictureBytes(*line.picture));
     }
     return bytes;
 }

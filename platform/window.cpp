@@ -1,13 +1,17 @@
 // The window, frame presentation and pacing, window messages, the start-up question, and the headless mode
 // that tests and tools run in.
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "platform/fit.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -42,7 +46,10 @@ struct WindowState {
     bool started = false;
     bool closing = false;
     bool minimised = false;
-    bool redraw = true;  // the window needs the picture again (exposed, resized)
+    bool focused = true;  // until the window system says otherwise
+    bool redraw = true;   // the window needs the picture again (exposed, resized)
+    int scaleFilter = kScaleAuto;
+    Size windowedSize{kScreenWidth, kScreenHeight};  // to return to from full screen
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -93,6 +100,12 @@ void HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     w.redraw = true;
                     break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    w.focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    w.focused = true;
+                    break;
                 default:
                     break;
             }
@@ -106,6 +119,47 @@ void HandleEvent(const SDL_Event& event) {
 void ProcessEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+// Draws the last uploaded picture into the window, scaled to fit with its aspect kept and centred on black.
+void ShowPicture() {
+    WindowState& w = W();
+    Size output;
+    if (SDL_GetRendererOutputSize(w.renderer, &output.width, &output.height) != 0) {
+        SDL_GetWindowSize(w.window, &output.width, &output.height);
+    }
+    const PictureRect rect = FitPicture(output);
+    const bool smooth = w.scaleFilter == kScaleSmooth || (w.scaleFilter == kScaleAuto && !IsWholeScale(rect));
+    SDL_SetTextureScaleMode(w.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    const SDL_Rect destination{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &destination);
+}
+
+void CallPumpHook();
+
+// While the window is minimised or another window has the input focus, the game pauses: no frame advances
+// and no processor time is spent until the window is active again or closing. The frozen frame is shown
+// again when the window is uncovered or resized meanwhile.
+void WaitWhileInactive() {
+    WindowState& w = W();
+    while ((w.minimised || !w.focused) && !w.closing) {
+        if (w.redraw && !w.minimised && !w.headless) {
+            w.redraw = false;
+            ShowPicture();
+            SDL_RenderPresent(w.renderer);
+        }
+        SDL_Event event;
+        if (w.headless) {
+            // Tests end the pause from the pump hook.
+            CallPumpHook();
+            if (SDL_WaitEventTimeout(&event, 1) != 0) HandleEvent(event);
+            continue;
+        }
+        if (SDL_WaitEvent(&event) == 0) break;
+        HandleEvent(event);
+    }
 }
 
 void CallPumpHook() {
@@ -122,6 +176,27 @@ std::string Utf8Title() {
     return SjisToUtf8(W().title);
 }
 
+// Sleeps until a moment with a precision of well under a millisecond: the thread wakes about a millisecond
+// early (a wake-up on a busy machine comes late), then sleeps out the rest in short steps and yields the last
+// fraction.
+void SleepUntil(Clock::time_point when) {
+    static const bool fineTimer = [] {
+        // Timer slack is per thread; 50 µs by default. This is the frame loop's thread.
+        return prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
+    }();
+    (void)fineTimer;
+    constexpr auto kEarly = std::chrono::microseconds(1000);
+    constexpr auto kYield = std::chrono::microseconds(100);
+    if (Clock::now() < when - kEarly) std::this_thread::sleep_until(when - kEarly);
+    for (auto now = Clock::now(); now < when; now = Clock::now()) {
+        if (when - now > kYield) {
+            std::this_thread::sleep_for((when - now) - kYield);
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
 // Waits for the next 1/60 s on our own clock. Small lateness (sleeping is never exact) is absorbed by the
 // schedule, so the rate stays at 60 Hz; a frame that came later than that starts the schedule again instead
 // of letting the next frames run early to catch up.
@@ -132,7 +207,7 @@ void WaitForNextFrame() {
     if (w.nextFrame.time_since_epoch().count() == 0 || now > w.nextFrame + kTolerance) {
         w.nextFrame = now;
     } else if (now < w.nextFrame) {
-        std::this_thread::sleep_until(w.nextFrame);
+        SleepUntil(w.nextFrame);
     }
     w.nextFrame += kFramePeriod;
 }
@@ -189,6 +264,33 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// True when the machine has a graphics device that a hardware renderer could use (a DRM render node). Without
+// one, every OpenGL renderer would be drawn by the processor.
+bool HasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// The renderer that shows the picture. Our own composition does all the drawing, so the renderer only uploads
+// and scales one texture: SDL's software renderer does that well and starts at once. A hardware renderer is
+// tried only where a graphics device exists, and given up if it turns out to be drawn by the processor.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool headless) {
+    SDL_Renderer* renderer = nullptr;
+    if (!headless && HasGraphicsDevice()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer != nullptr && IsSoftwareOpenGl(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
 bool IsInvisibleDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -206,6 +308,12 @@ std::string NoDisplayText(const std::string& detail) {
 
 bool IsHeadless() {
     return W().headless;
+}
+const std::vector<std::uint32_t>& PresentedPicture() {
+    return W().presented;
+}
+void ToggleFullScreen() {
+    SetWindowedMode(W().windowed ? 0 : 1);
 }
 SDL_Window* Window() {
     return W().window;
@@ -229,11 +337,34 @@ void SetFullScreenFit(int /*mode*/) {
 
 void SetWindowedMode(int windowed) {
     WindowState& w = W();
-    w.windowed = windowed != 0;
-    if (w.window != nullptr && !w.headless) {
-        SDL_SetWindowFullscreen(w.window, w.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        w.redraw = true;
+    const bool toWindow = windowed != 0;
+    if (w.window == nullptr) {
+        w.windowed = toWindow;
+        return;
     }
+    if (toWindow == w.windowed) return;
+    const bool maximised = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!toWindow && !maximised) SDL_GetWindowSize(w.window, &w.windowedSize.width, &w.windowedSize.height);
+    if (SDL_SetWindowFullscreen(w.window, toWindow ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "mirelunde: cannot switch %s: %s\n", toWindow ? "to a window" : "to full screen",
+                     SDL_GetError());
+        return;
+    }
+    w.windowed = toWindow;
+    // Back in a window, the window gets the size it had before, as not every window system restores it.
+    if (toWindow && !maximised) SDL_SetWindowSize(w.window, w.windowedSize.width, w.windowedSize.height);
+    w.redraw = true;
+}
+
+void SetScaleFilter(int filter) {
+    WindowState& w = W();
+    if (filter < kScaleAuto || filter > kScaleSharp) return;
+    w.scaleFilter = filter;
+    w.redraw = true;
+}
+
+int GetScaleFilter() {
+    return W().scaleFilter;
 }
 
 void SetWindowTitle(const char* title) {
@@ -275,6 +406,7 @@ int InitMedia() {
         // decides how the picture reaches the window, so keep SDL's own framebuffer on the plain path.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    KeepLargeBlocksReturnable();
     Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (!w.headless) systems |= SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(systems) != 0) {
@@ -288,8 +420,10 @@ int InitMedia() {
         return -1;
     }
 
-    Uint32 flags = SDL_WINDOW_SHOWN;
-    if (!w.windowed && !w.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Resizable and maximisable; the picture is scaled to fit. On a high-density display the renderer
+    // draws in the display's pixels.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!w.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.window = SDL_CreateWindow(Utf8Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth, kScreenHeight, flags);
     if (w.window == nullptr) {
@@ -297,18 +431,9 @@ int InitMedia() {
         SDL_Quit();
         return -1;
     }
-    if (!w.headless) {
-        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-        if (w.renderer != nullptr && IsSoftwareOpenGl(w.renderer)) {
-            SDL_DestroyRenderer(w.renderer);
-            w.renderer = nullptr;
-        }
-    }
-    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    w.renderer = CreateRenderer(w.window, w.headless);
     w.pacing = Pacing::Timer;
     if (w.renderer != nullptr) {
-        SDL_RenderSetLogicalSize(w.renderer, kScreenWidth, kScreenHeight);
         w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       kScreenWidth, kScreenHeight);
         SDL_RendererInfo info{};
@@ -334,6 +459,9 @@ int InitMedia() {
     }
     // The game draws its own cursor.
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetWindowMinimumSize(w.window, kScreenWidth / 2, kScreenHeight / 2);
+    w.windowedSize = {kScreenWidth, kScreenHeight};
+    w.focused = true;
     w.trialFrames = 0;
     w.lastPresent = {};
     w.nextFrame = {};
@@ -342,6 +470,7 @@ int InitMedia() {
     w.redraw = true;
     w.presentedFrames = 0;
     std::fill(w.presented.begin(), w.presented.end(), 0xFF000000u);
+    ForgetLastFrame();
     w.started = true;
     OpenGamePads();
     if (!w.headless) OpenAudio();
@@ -373,11 +502,14 @@ std::string MediaError() {
 int PresentFrame() {
     WindowState& w = W();
     if (!w.started) return -1;
+    EndInputFrame();
     ++w.presentedFrames;
-    const Picture& back = BackBuffer();
+    // A frame drawn exactly as the last one is not even composed; one that was is compared with what the
+    // window shows, and a picture identical to it is neither copied nor uploaded again.
+    bool changed = false;
+    const Picture& back = FinishFrame(&changed);
     const size_t bytes = w.presented.size() * sizeof(std::uint32_t);
-    // A picture identical to the last one is neither copied nor uploaded again.
-    bool changed = std::memcmp(w.presented.data(), back.pixels.data(), bytes) != 0;
+    changed = changed && std::memcmp(w.presented.data(), back.pixels.data(), bytes) != 0;
     if (changed) std::memcpy(w.presented.data(), back.pixels.data(), bytes);
     if (w.headless) return 0;
 
@@ -387,9 +519,7 @@ int PresentFrame() {
     }
     if (show) {
         w.redraw = false;
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
-        SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+        ShowPicture();
     }
     PresentPaced(show);
     return 0;
@@ -400,12 +530,7 @@ int PumpMessages() {
     WindowState& w = W();
     if (!w.started) return -1;
     ProcessEvents();
-    // While minimised the game pauses here; closing the window still ends the wait.
-    while (w.minimised && !w.closing) {
-        SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) break;
-        HandleEvent(event);
-    }
+    WaitWhileInactive();
     return w.closing ? 1 : 0;
 }
 
@@ -451,4 +576,43 @@ bool platform_testing::SavePresentedPng(const char* path) {
 
 std::string platform_testing::WindowTitle() {
     return W().title;
+}
+
+void platform_testing::PushFocus(bool focused) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.windowID = W().window != nullptr ? SDL_GetWindowID(W().window) : 0;
+    SDL_PushEvent(&event);
+}
+
+bool platform_testing::SetWindowSize(int width, int height) {
+    WindowState& w = W();
+    if (w.window == nullptr) return false;
+    SDL_SetWindowSize(w.window, width, height);
+    ProcessEvents();
+    return true;
+}
+
+bool platform_testing::IsFullScreen() {
+    WindowState& w = W();
+    return w.window != nullptr && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+std::vector<std::uint32_t> platform_testing::ShownWindow(int* width, int* height) {
+    WindowState& w = W();
+    std::vector<std::uint32_t> pixels;
+    int outW = 0, outH = 0;
+    if (w.renderer == nullptr || SDL_GetRendererOutputSize(w.renderer, &outW, &outH) != 0) return pixels;
+    SDL_UpdateTexture(w.texture, nullptr, w.presented.data(), kScreenWidth * sizeof(std::uint32_t));
+    ShowPicture();
+    pixels.resize(static_cast<size_t>(outW) * outH);
+    if (SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             outW * static_cast<int>(sizeof(std::uint32_t))) != 0) {
+        pixels.clear();
+        return pixels;
+    }
+    if (width != nullptr) *width = outW;
+    if (height != nullptr) *height = outH;
+    return pixels;
 }

@@ -58,8 +58,10 @@ Title::Title() {
 }
 
 Title::~Title() {
-    // The title's images stay until the next game phase releases images wholesale.
     DeleteAllSounds();
+    // Nothing draws the title's pictures once it has ended (the screen that follows loads its own), so they
+    // go now rather than with the next game phase: play does not carry the title's memory.
+    DeleteAllImages();
 }
 
 void Title::update(Parent& parent, const FrameInput& input) {

@@ -84,6 +84,8 @@ void Inventory::drawWindow(const FrameInput& input) {
     }
     SetDrawTarget(kBackBuffer);
 
+    // Kept on purpose: the window opens, closes and slides here, in the draw pass, so it moves only in frames
+    // that are drawn.
     if (open == 0 && kActiveItemSlot.contains(input.x, input.y)) open = 1;
     if (open == 1 && !InKeepOpenArea(input, carried)) open = 0;
 
@@ -153,7 +155,8 @@ void Inventory::drawPickupEffects(const FrameInput& input) {
             int count = Random(10) + 5;
             for (int i = 0; i < count; ++i) spawnSpark(pickupX - 20, pickupY - 20);
         }
-        // The spark layer is drawn once per item entry, so each live spark adds up thirteen times a frame.
+        // Kept on purpose: the spark layer is drawn once per item entry, so each live spark adds up thirteen
+        // times a frame; that is how bright the burst looks.
         for (const Spark& spark : sparks) {
             if (spark.alive != 1) continue;
             SetBlendMode(kBlendAdd, 6 * spark.life);
@@ -168,7 +171,8 @@ void Inventory::spawnSpark(int x, int y) {
         if (spark.alive != 0) continue;
         spark.x = 100 * x;
         spark.y = 100 * y;
-        // Separate statements keep the draws in the order vx, vy, ay.
+        // Kept on purpose: separate statements keep the random draws in the order vx, vy, ay, which decides
+        // every spark's path.
         spark.vx = Random(1000) - 500;
         spark.vy = -Random(500);
         spark.ay = Random(10);

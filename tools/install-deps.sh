@@ -10,7 +10,7 @@ packages=(
     fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
 )
 test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb
     dpkg-dev fakeroot desktop-file-utils appstream lintian
     clang libclang-rt-dev
 )

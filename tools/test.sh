@@ -43,10 +43,8 @@ if command -v dpkg-shlibdeps > /dev/null; then
 fi
 # --- End of install and package checks -------------------------------------------------------------------------
 
-if [ -x build-test/bench/bench_frame ]; then
-    echo "== Benchmark report"
-    (cd build-test && ./bench/bench_frame --benchmark_min_time=0.2)
-fi
+echo "== Benchmark report"
+bash bench/run.sh build-test || true
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELUNDE_SANITIZE=ON -DMIRELUNDE_BENCH=OFF \

@@ -43,8 +43,8 @@ void TextBox::update() {
             position += 1;
             break;
         case 'B':
-            // A key or button still held from the last click must be let go first; the picture stays frozen
-            // meanwhile, and the wait below then needs a fresh press.
+            // Kept on purpose: a key or button still held from the last click must be let go first; the
+            // picture stays frozen meanwhile, and the wait below then needs a fresh press.
             while (PumpMessages() == 0 && IsAnyInputDown(kAnyInput)) Idle(1);
             position += 1;
             waiting = 1;

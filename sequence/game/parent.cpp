@@ -38,7 +38,7 @@ void Parent::update(Sequence::Parent& root, const FrameInput& input) {
             break;
     }
     request = kNone;
-    // Escape is acted on in the next frame, after the phase has had one more update.
+    // Kept on purpose: Escape is acted on in the next frame, after the phase has had one more update.
     if (IsKeyDown(kKeyEscape)) request = kToTitle;
 }
 

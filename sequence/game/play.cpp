@@ -22,6 +22,7 @@ Play::~Play() {
 }
 
 void Play::update(Parent& parent, const FrameInput& input) {
+    // Kept on purpose: the fade steps on to 258 and stays there; brightness and volume clamp it to 255.
     if (fade <= 255) fade += 3;
     stage->update(input);
     SetDrawBrightness(fade, fade, fade);

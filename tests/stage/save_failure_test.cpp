@@ -13,6 +13,7 @@
 #include "stage/save_location.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ class SaveFailure : public test_support::HeadlessInEmptyDirectory {
         save_location::SetPath(previousPath);
         HeadlessInEmptyDirectory::TearDown();
     }
-    FrameInput input;
-    void clickSave(Stage& stage) {
+    static void clickSave(Stage& stage) {
+        FrameInput input;
         SetFrameMouse(input, 765, 35, true);
         stage.update(input);
         stage.draw(input);
@@ -100,6 +101,7 @@ TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
     EXPECT_TRUE(showsFailure(stage));
     EXPECT_EQ(ReadAll(save), before);
     // The next click on anything clears the remark, as for any remark; a save that works again is silent.
+    FrameInput input;
     SetFrameMouse(input, 400, 300, true);
     stage.update(input);
     EXPECT_EQ(stage.messageWindow->visible, 0);

@@ -1,0 +1,91 @@
+#include "platform/prefetch.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform_detail {
+namespace {
+
+class Decoders {
+  public:
+    ~Decoders() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    void add(const std::shared_ptr<PictureSource>& source) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            queue_.push_back(source);
+            if (threads_.empty()) start();
+        }
+        wake_.notify_one();
+    }
+
+    void clear() {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+    }
+
+  private:
+    void start() {
+        // One core stays with the frame loop; the decoders run at a lower priority, so that a picture the
+        // frame needs now (decoded on the frame loop's thread) is not slowed down by pictures needed later.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned decoders = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+        for (unsigned i = 0; i < decoders; ++i) threads_.emplace_back([this] { run(); });
+    }
+
+    void run() {
+        // Linux gives each thread its own nice value.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        for (;;) {
+            std::shared_ptr<PictureSource> source;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                source = queue_.front().lock();
+                queue_.pop_front();
+            }
+            if (source && !source->decoded()) source->get();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::weak_ptr<PictureSource>> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+Decoders& D() {
+    static Decoders decoders;
+    return decoders;
+}
+
+}  // namespace
+
+void Prefetch(const std::shared_ptr<PictureSource>& source) {
+    if (source && !source->decoded()) D().add(source);
+}
+
+void CancelPrefetch() {
+    D().clear();
+}
+
+}  // namespace platform_detail

@@ -1,0 +1,94 @@
+// Screenshots (F12, Alt+S): the picture on screen, 800 x 600 as the game drew it, saved as a PNG named by
+// date and time in the player's pictures folder.
+#include <png.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/internal.h"
+
+namespace platform_detail {
+namespace {
+
+// $XDG_PICTURES_DIR where it is an absolute path, else ~/Pictures; empty when neither can be found.
+std::filesystem::path PicturesFolder() {
+    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir != nullptr && dir[0] == '/') return dir;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return {};
+    return std::filesystem::path(home) / "Pictures";
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+    return text;
+}
+
+// Creates a file that did not exist before ("mirelunde_<date>_<time>.png", a number added when several are
+// taken within one second); an existing file is never overwritten.
+std::FILE* CreateNewFile(const std::filesystem::path& folder, std::filesystem::path& path) {
+    const std::string base = "mirelunde_" + TimeStamp();
+    for (int n = 1; n < 100; ++n) {
+        path = folder / (base + (n > 1 ? "_" + std::to_string(n) : "") + ".png");
+        if (std::FILE* file = std::fopen(path.c_str(), "wbx")) return file;
+        if (errno != EEXIST) return nullptr;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+bool Fail(const std::string& what) {
+    std::fprintf(stderr, "mirelunde: screenshot not saved: %s\n", what.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool SaveScreenshot() {
+    const std::filesystem::path folder = PicturesFolder();
+    if (folder.empty()) return Fail("no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return Fail(folder.string() + ": " + error.message());
+    std::filesystem::path path;
+    std::FILE* file = CreateNewFile(folder, path);
+    if (file == nullptr) return Fail(path.string() + ": " + std::strerror(errno));
+
+    // 0xFFRRGGBB pixels to RGB bytes: the picture on screen is opaque.
+    const std::vector<std::uint32_t>& pixels = PresentedPicture();
+    std::vector<png_byte> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
+    image.format = PNG_FORMAT_RGB;
+    const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+    const std::string message = written ? "" : image.message;
+    png_image_free(&image);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::filesystem::remove(path, error);
+        return Fail(path.string() + ": " + (written ? std::strerror(errno) : message));
+    }
+    std::printf("mirelunde: screenshot saved to %s\n", path.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace platform_detail
