@@ -9,7 +9,6 @@
 
 #include "platform/platform.h"
 #include "platform/testing.h"
-#include "ui/frame_input.h"
 
 namespace fuzz {
 namespace {

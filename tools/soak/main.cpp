@@ -228,7 +228,10 @@ int main(int argc, char** argv) {
     fs::create_directory_symlink(data, "data");
 
     platform_testing::UseHeadless();
-    app::StartUp();
+    if (!app::StartUp(app::Options::Display::Windowed)) {
+        std::fprintf(stderr, "soak: the platform does not start\n");
+        return 2;
+    }
     const Figures before = Measure();
     std::printf("soak: %ld frames in %ld rounds, seed %u\nbefore: %s\n", frames, rounds, seed,
                 Describe(before).c_str());
