@@ -58,7 +58,7 @@ struct Font {
 struct TextState {
     FcConfig* config = nullptr;
     bool ttfStarted = false;
-    int defaultSize = 16;  // the size of a font asked for with size 0 or less
+    int defaultSize = 16;                             // the size of a font asked for with size 0 or less
     std::unordered_map<std::string, FontFile> faces;  // Shift_JIS face name → file
     std::map<std::tuple<std::string, int, int, int>, int> byParameters;
     std::unordered_map<int, Font> fonts;

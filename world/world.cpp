@@ -98,8 +98,8 @@ void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& 
 
 void World::stepTransition() {
     // An exit click starts a change only while none runs: the first exit in key order wins.
-    // Kept on purpose: in the one update where the fade-in has just gone below zero (fadingIn still 1), a click
-    // sets the target but the fade goes on down, so that click leads nowhere.
+    // Kept on purpose: in the one update where the fade-in has just gone below zero (fadingIn still 1), a
+    // click sets the target but the fade goes on down, so that click leads nowhere.
     for (auto& [key, object] : objects) {
         if (object->targetScene != nullptr && object->clicked == 1 && fade <= 0) {
             pendingScene = object->targetScene;
