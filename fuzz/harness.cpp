@@ -60,6 +60,9 @@ std::string PutFile(const char* name, const std::uint8_t* data, std::size_t size
 }
 
 void ReleaseAll() {
+    // A fresh frame for the next input: the last one's recorded draws keep their pictures alive.
+    SetDrawTarget(kBackBuffer);
+    ClearDrawTarget();
     DeleteAllImages();
     DeleteAllPixelImages();
     DeleteAllSounds();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/harness.h"
+#include "platform/platform.h"
 #include "stage/stage.h"
 #include "ui/frame_input.h"
 
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 input.y = kPlaces[i % std::size(kPlaces)][1];
             }
             ApplyClickRule(input, frame % 2 == 0);
+            ClearDrawTarget();  // as the frame loop does before every frame
             stage.update(input);
             stage.draw(input);
         }

@@ -27,8 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             platform_testing::ReleaseAllInput();
             if (box.waiting == 1) platform_testing::SetKey(kSpaceKey, true);
             box.update();
-            if (i % 16 == 0) box.draw();
+            // Each draw is a frame of its own: the frame loop clears the picture before every frame, which
+            // also lets go of the last frame's recorded draws.
+            if (i % 16 == 0) {
+                ClearDrawTarget();
+                box.draw();
+            }
         }
+        ClearDrawTarget();
         box.draw();
     }
     fuzz::ReleaseAll();

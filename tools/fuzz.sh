@@ -24,6 +24,8 @@ fi
 declare -A max_len=([save]=1600 [png]=8192 [ogg]=8192 [text_box]=512)
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# fontconfig's caches live as long as the process; they are not the game's leaks.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELUNDE_FUZZ=ON \
     -DMIRELUNDE_TESTS=OFF -DMIRELUNDE_ASSETS=OFF -DMIRELUNDE_BENCH=OFF > /dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}" > build-fuzz/build.log 2>&1 ||
