@@ -116,7 +116,7 @@ std::string FindDataFolder(const std::vector<std::string>& candidates, std::vect
 
 std::string SaveFolder(const std::string& option, const char* xdgDataHome, const char* home) {
     if (!option.empty()) return fs::absolute(option).lexically_normal().string();
-    // The base directory specification ignores relative values.
+    // A relative XDG_DATA_HOME is ignored, as desktops do.
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return Join(xdgDataHome, "mirelunde");
     if (home != nullptr && home[0] == '/') return Join(home, ".local/share/mirelunde");
     return {};

@@ -206,12 +206,8 @@ void RunToFirstTitleFrame(bool* ok) {
     *ok = app::StartUp(app::Options::Display::Windowed) && PresentFrame() == 0;
 }
 
-// --- the child programs
-// -------------------------------------------------------------------------------------
-
-// Start-up, the title at rest, continue, a quiet scene, and scripted play, in one real session.
-void Session(double idleSeconds, double playSeconds) {
-    Driver d;
+// The answer to the start-up question to the first title frame, in wall and processor time.
+void MeasureStartUp(Driver& d) {
     const auto answered = Clock::now();
     const double cpuStart = ProcessorSeconds();
     bool ok = false;
@@ -219,6 +215,15 @@ void Session(double idleSeconds, double playSeconds) {
     d.frame();
     Report("startup_s", Seconds(Clock::now() - answered));
     Report("startup_cpu_s", ProcessorSeconds() - cpuStart);
+}
+
+// --- the child programs
+// -------------------------------------------------------------------------------------
+
+// Start-up, the title at rest, continue, a quiet scene, and scripted play, in one real session.
+void Session(double idleSeconds, double playSeconds) {
+    Driver d;
+    MeasureStartUp(d);
 
     // The title at rest: the name and the entries fully drawn, only the background pulse moving.
     while (TitleScreen()->frameCount < 600) d.frame();
@@ -284,13 +289,7 @@ void Session(double idleSeconds, double playSeconds) {
 // Start-up alone: the answer to the question to the first title frame.
 void StartUpOnly() {
     Driver d;
-    const auto answered = Clock::now();
-    const double cpuStart = ProcessorSeconds();
-    bool ok = false;
-    RunToFirstTitleFrame(&ok);
-    d.frame();
-    Report("startup_s", Seconds(Clock::now() - answered));
-    Report("startup_cpu_s", ProcessorSeconds() - cpuStart);
+    MeasureStartUp(d);
     app::ShutDown();
 }
 
