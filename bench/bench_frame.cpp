@@ -147,6 +147,25 @@ void BM_PlayFrameWithUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWithUpload);
 
+// The title at rest in the frames where its pulse moves: the full-screen background added onto black at a
+// new strength each frame, the name and the menu on top.
+void BM_TitlePulseFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    long frame = 0;
+    for (auto _ : state) {
+        SetDrawTarget(kBackBuffer);
+        ClearDrawTarget();
+        SetBlendMode(kBlendAdd, 1 + static_cast<int>(frame++ % 100));
+        DrawImage(0, 0, scene.background, true);
+        SetBlendMode(kBlendNone, 255);
+        DrawFontText(140, 130, Sjis("始めから"), MakeColor(255, 255, 255), scene.font);
+        PresentFrame();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TitlePulseFrame);
+
 // A frame identical to the last one: PresentFrame only compares.
 void BM_PresentUnchangedFrame(benchmark::State& state) {
     Scene& scene = TheScene();

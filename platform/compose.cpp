@@ -2,6 +2,9 @@
 // platform.h exactly, rounded to the nearest integer: the brightness is applied to the source colour first,
 // then the source is blended with the effective opacity o = (alpha / 255) * (p / 255).
 #include <malloc.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -94,6 +97,42 @@ inline std::uint32_t Div65025(std::uint32_t v) {
     return (v + kFull / 2) / kFull;
 }
 
+// Adds round(source * p / 255) to each colour byte of the destination, saturating at 255, and makes the
+// pixels opaque: the additive blend of opaque pixels at full brightness. This equals Div65025(c * p * 255)
+// for every channel value and p, as (t + (t >> 8)) >> 8 with t = c * p + 128 rounds exactly for products up
+// to 255 * 255, and every step fits in 16 bits. Sixteen bytes at a time where the processor has SSE2 (every
+// x86-64 one), as the title's full-screen pulse needs it often.
+// With `ontoBlack` the destination is taken as black and not read: the frame's clear is left out.
+void AddScaled(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t p, bool ontoBlack) {
+    auto* d = reinterpret_cast<std::uint8_t*>(dst);
+    const auto* s = reinterpret_cast<const std::uint8_t*>(src);
+    const int bytes = n * 4;
+    const auto p16 = static_cast<std::uint16_t>(p);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(p16));
+    const __m128i half = _mm_set1_epi16(128);
+    auto scale = [&](__m128i words) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(words, factor), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i added =
+            _mm_packus_epi16(scale(_mm_unpacklo_epi8(source, zero)), scale(_mm_unpackhi_epi8(source, zero)));
+        const __m128i target = ontoBlack ? zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(target, added));
+    }
+#endif
+    for (; i < bytes; ++i) {
+        const auto t = static_cast<std::uint16_t>(s[i] * p16 + 128);
+        const auto v = static_cast<std::uint16_t>((ontoBlack ? 0 : d[i]) + ((t + (t >> 8)) >> 8));
+        d[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    }
+    for (int k = 0; k < n; ++k) dst[k] |= 0xFF000000u;
+}
+
 // The per-draw constants of the blend: brightness tables and, for pixels of full alpha, the source's
 // contribution per channel value.
 struct Blender {
@@ -101,6 +140,7 @@ struct Blender {
     bool brightIdentity = true;
     bool add = false;
     bool dstAlpha = false;
+    bool ontoBlack = false;  // the destination is known to be black and is not read where that is faster
     std::uint32_t weight = kFull;
     std::uint32_t tint = 0;
     // For pixels of alpha 255 in modes alpha and add: Div65025(channel * weight) and, for alpha, the
@@ -108,7 +148,7 @@ struct Blender {
     bool opaqueTables = false;
     std::array<std::array<std::uint32_t, 256>, 3> scaled{};
 
-    Blender(const DrawOp& op, bool targetAlpha) {
+    Blender(const DrawOp& op, bool targetAlpha, bool onBlack) : ontoBlack(onBlack) {
         for (int c = 0; c < 3; ++c) {
             for (int v = 0; v < 256; ++v)
                 lut[c][v] = static_cast<std::uint8_t>((v * op.bright[c] + 127) / 255);
@@ -142,6 +182,10 @@ struct Blender {
                              (std::uint32_t{lg[(p >> 8) & 0xFF]} << 8) | lb[p & 0xFF];
                 }
             }
+            return;
+        }
+        if (!useAlpha && add && !dstAlpha && brightIdentity && tint == 0) {
+            AddScaled(dst, src, n, weight / 255, ontoBlack);
             return;
         }
         if (!useAlpha && opaqueTables && tint == 0) {
@@ -210,8 +254,9 @@ const std::uint32_t* Zeros(int n) {
     return zeros.data();
 }
 
-// Performs one draw into a target; the rectangle is already clipped to the picture and the target.
-void Execute(const DrawOp& op, Picture& target) {
+// Performs one draw into a target; the rectangle is already clipped to the picture and the target. With
+// `ontoBlack` the target is known to be black (opaque) under the draw.
+void Execute(const DrawOp& op, Picture& target, bool ontoBlack = false) {
     // Drawing a surface into itself reads from a copy.
     Picture copy;
     const Picture* src = op.picture.get();
@@ -219,7 +264,7 @@ void Execute(const DrawOp& op, Picture& target) {
         copy = *src;
         src = &copy;
     }
-    const Blender blender(op, target.hasAlpha);
+    const Blender blender(op, target.hasAlpha, ontoBlack);
     const bool useSpans = op.transparent && src->hasAlpha;
     // The rectangle in the stored pixels' coordinates.
     const int left = op.srcX - src->cropX;
@@ -265,11 +310,27 @@ void FillCleared(Picture& picture) {
     picture.changed();
 }
 
+// True when a draw into the opaque back buffer sets every pixel of it to a value that does not depend on
+// what was there, or (additive at full brightness) that Execute computes onto black without reading it: a
+// full-screen background. Such a first draw makes the frame's clear unnecessary.
+bool ReplacesBlack(const DrawOp& op, const Picture& target) {
+    if (op.x != 0 || op.y != 0 || op.width != target.width || op.height != target.height) return false;
+    if (op.picture.get() == &target || op.tint != 0 || target.hasAlpha) return false;
+    if (op.transparent && op.picture->hasAlpha && !op.picture->fullyOpaque()) return false;
+    const bool brightIdentity = op.bright[0] == 255 && op.bright[1] == 255 && op.bright[2] == 255;
+    return op.mode == kBlendNone || (op.mode == kBlendAdd && brightIdentity);
+}
+
 // Brings the back buffer's pixels up to date with the frame drawn so far.
 void ComposePending() {
     State& s = S();
     if (s.frameCleared && !s.clearDone) {
-        FillCleared(s.backBuffer);
+        if (s.opsDone == 0 && !s.frameOps.empty() && ReplacesBlack(s.frameOps[0], s.backBuffer)) {
+            Execute(s.frameOps[0], s.backBuffer, true);
+            s.opsDone = 1;
+        } else {
+            FillCleared(s.backBuffer);
+        }
         s.clearDone = true;
     }
     for (; s.opsDone < s.frameOps.size(); ++s.opsDone) Execute(s.frameOps[s.opsDone], s.backBuffer);

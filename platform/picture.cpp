@@ -31,6 +31,11 @@ const Span* Picture::spansEnd(int y) const {
     return spans_.data() + rowFirstSpan_[y + 1];
 }
 
+bool Picture::fullyOpaque() const {
+    if (!spansValid_) buildSpans();
+    return fullyOpaque_;
+}
+
 void Picture::buildSpans() const {
     spans_.clear();
     rowFirstSpan_.assign(static_cast<size_t>(cropHeight) + 1, 0);
@@ -60,6 +65,12 @@ void Picture::buildSpans() const {
         }
     }
     rowFirstSpan_[cropHeight] = static_cast<std::uint32_t>(spans_.size());
+    // One opaque run across every row of the uncropped picture.
+    fullyOpaque_ = cropX == 0 && cropY == 0 && cropWidth == width && cropHeight == height && width > 0 &&
+                   spans_.size() == static_cast<size_t>(cropHeight) &&
+                   std::all_of(spans_.begin(), spans_.end(), [&](const Span& span) {
+                       return span.opaque && span.begin == 0 && span.end == cropWidth;
+                   });
     spans_.shrink_to_fit();
     spansValid_ = true;
 }

@@ -45,12 +45,16 @@ struct Picture {
     // The runs of stored row y (in stored coordinates), computed on first use after a change.
     const Span* spansBegin(int y) const;
     const Span* spansEnd(int y) const;
+    // True when the whole picture is stored and every pixel has alpha 255: drawn with transparency it still
+    // sets every pixel it covers.
+    bool fullyOpaque() const;
     // Call after writing pixels, so that the runs are computed again.
     void changed() { spansValid_ = false; }
 
   private:
     void buildSpans() const;
     mutable bool spansValid_ = false;
+    mutable bool fullyOpaque_ = false;
     mutable std::vector<std::uint32_t> rowFirstSpan_;
     mutable std::vector<Span> spans_;
 };

@@ -131,8 +131,11 @@ void ShowPicture() {
     const PictureRect rect = FitPicture(output);
     const bool smooth = w.scaleFilter == kScaleSmooth || (w.scaleFilter == kScaleAuto && !IsWholeScale(rect));
     SDL_SetTextureScaleMode(w.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
+    // Black bars where the picture does not reach the window's edges.
+    if (rect.x > 0 || rect.y > 0 || rect.width < output.width || rect.height < output.height) {
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+    }
     const SDL_Rect destination{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(w.renderer, w.texture, nullptr, &destination);
 }

@@ -140,6 +140,83 @@ TEST_F(PlatformCompose, EveryAlphaAndOpacityMatchesTheFormula) {
     }
 }
 
+TEST_F(PlatformCompose, AddingOpaqueRowsMatchesTheFormulaAtEveryOpacity) {
+    // Opaque rows wide enough for the vector path, with every channel value, added at every opacity onto a
+    // destination that saturates in parts; once with transparency (opaque spans) and once without.
+    std::vector<std::uint32_t> colours(256);
+    for (std::uint32_t v = 0; v < 256; ++v)
+        colours[v] = 0xFF000000u | (v << 16) | ((255 - v) << 8) | ((v * 7) & 0xFF);
+    int image = Load("colours.png", 256, 1, colours);
+    int base = Load("base.png", 256, 1, std::vector<std::uint32_t>(256, 0xFF30C0F0));
+    for (bool transparent : {true, false}) {
+        for (int p = 1; p < 256; ++p) {
+            Reset();
+            DrawImage(0, p, base, false);
+            SetBlendMode(kBlendAdd, p);
+            DrawImage(0, p, image, transparent);
+        }
+        Reset();
+        PresentFrame();
+        for (int p = 1; p < 256; ++p) {
+            for (int v = 0; v < 256; ++v) {
+                ASSERT_EQ(platform_testing::PresentedPixel(v, p),
+                          Expected(kBlendAdd, p, transparent, colours[v], 0xFF30C0F0, 255, 255, 255))
+                    << "p " << p << " value " << v << " transparent " << transparent;
+            }
+        }
+    }
+}
+
+TEST_F(PlatformCompose, AFullScreenFirstDrawShowsTheSameAsOneOntoTheClearedFrame) {
+    // A cleared frame whose first draw covers the screen, after a white frame: wherever the draw leaves a
+    // pixel to what lies under it, that must be the clear's black, never the white of the frame before.
+    constexpr int kWidth = 800, kHeight = 600;
+    std::vector<std::uint32_t> opaque(kWidth * kHeight), holed;
+    for (int i = 0; i < kWidth * kHeight; ++i) opaque[i] = 0xFF000000u | ((i * 2654435761u) >> 8);
+    holed = opaque;
+    holed[5 * kWidth + 7] = 0x00000000u;  // transparent
+    holed[9 * kWidth + 3] = 0x80FFFFFFu;  // half
+    const int white =
+        Load("white.png", kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight, 0xFFFFFFFFu));
+    const int full = Load("opaque.png", kWidth, kHeight, opaque);
+    const int withHoles = Load("holed.png", kWidth, kHeight, holed);
+    struct Case {
+        const char* what;
+        int image;
+        const std::vector<std::uint32_t>* pixels;
+        int mode, p, bright;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {"opaque, plain", full, &opaque, kBlendNone, 255, 255, true},
+        {"opaque, added", full, &opaque, kBlendAdd, 77, 255, true},
+        {"opaque, added without transparency", full, &opaque, kBlendAdd, 200, 255, false},
+        {"opaque, added at lower brightness", full, &opaque, kBlendAdd, 150, 128, true},
+        {"opaque, alpha blended", full, &opaque, kBlendAlpha, 100, 255, true},
+        {"with holes, plain", withHoles, &holed, kBlendNone, 255, 255, true},
+        {"with holes, added", withHoles, &holed, kBlendAdd, 90, 255, true},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        ClearDrawTarget();
+        SetDrawBrightness(255, 255, 255);
+        DrawImage(0, 0, white, false);
+        PresentFrame();
+        ClearDrawTarget();
+        SetBlendMode(c.mode, c.p);
+        SetDrawBrightness(c.bright, c.bright, c.bright);
+        DrawImage(0, 0, c.image, c.transparent);
+        Reset();
+        PresentFrame();
+        for (const auto& [x, y] : {std::pair{7, 5}, std::pair{3, 9}, std::pair{0, 0}, std::pair{799, 599}}) {
+            const std::uint32_t src = (*c.pixels)[y * kWidth + x];
+            EXPECT_EQ(platform_testing::PresentedPixel(x, y),
+                      Expected(c.mode, c.p, c.transparent, src, 0xFF000000u, c.bright, c.bright, c.bright))
+                << c.what << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(PlatformCompose, DrawImageRectDrawsOnlyTheSubRectangleAndClips) {
     std::vector<std::uint32_t> pixels(16);
     for (int i = 0; i < 16; ++i) pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i + 1) * 0x0F0F0F;
