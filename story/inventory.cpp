@@ -1,5 +1,9 @@
 #include "story/inventory.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 #include "platform/platform.h"
 #include "ui/active_item_slot.h"
 #include "ui/frame_input.h"
@@ -22,6 +26,9 @@ constexpr ItemEntry kItemTable[] = {
     {"scoop", "data/image/item/scoop_i.png"},       {"stick", "data/image/item/stick_i.png"},
     {"water", "data/image/item/water_i.png"},
 };
+
+static_assert(std::size(kItemTable) == std::tuple_size_v<decltype(StripContent::carried)>,
+              "the strip has a cell for every item");
 
 // The window starts with the active slot: its cells are the slot's size, and the surface is drawn where the
 // slot is.
@@ -68,21 +75,31 @@ Inventory::Inventory() {
 }
 
 void Inventory::drawWindow(const FrameInput& input) {
-    // Compose the active slot and every carried item side by side off screen.
-    SetDrawTarget(surface);
-    ClearDrawTarget();
-    DrawImage(0, 0, windowImage, false);
-    if (activeItem != nullptr) DrawImage(1, 1, activeItem->icon, true);
+    // The active slot and every carried item side by side off screen, composed again only when one of them
+    // or the highlighted cell changed.
+    StripContent content;
+    content.active = activeItem;
     int carried = 0;
     for (const auto& [key, item] : items) {
         if (item->owned == 0) continue;
-        ++carried;
-        DrawImage(kCell * carried, 1, item->icon, true);
+        content.carried[carried++] = item.get();
     }
     for (int k = 1; k <= carried; ++k) {
-        if (InCell(input, k)) DrawImage(kCell * k, 0, highlightImage, true);
+        if (InCell(input, k)) content.highlighted |= 1u << k;
     }
-    SetDrawTarget(kBackBuffer);
+    if (!stripValid || content != stripDrawn) {
+        SetDrawTarget(surface);
+        ClearDrawTarget();
+        DrawImage(0, 0, windowImage, false);
+        if (activeItem != nullptr) DrawImage(1, 1, activeItem->icon, true);
+        for (int k = 1; k <= carried; ++k) DrawImage(kCell * k, 1, content.carried[k - 1]->icon, true);
+        for (int k = 1; k <= carried; ++k) {
+            if ((content.highlighted & (1u << k)) != 0) DrawImage(kCell * k, 0, highlightImage, true);
+        }
+        SetDrawTarget(kBackBuffer);
+        stripDrawn = content;
+        stripValid = true;
+    }
 
     // Kept on purpose: the window opens, closes and slides here, in the draw pass, so it moves only in frames
     // that are drawn.
@@ -128,7 +145,9 @@ void Inventory::advancePickup() {
 }
 
 void Inventory::drawPickupEffects(const FrameInput& input) {
-    for (int step = 0; step < kSparkSteps; ++step) {
+    // Most frames have no live spark: the slots are then neither stepped nor drawn.
+    bool sparksLive = std::any_of(sparks.begin(), sparks.end(), [](const Spark& s) { return s.alive == 1; });
+    for (int step = 0; sparksLive && step < kSparkSteps; ++step) {
         for (Spark& spark : sparks) {
             if (spark.alive != 1) continue;
             spark.y += spark.vy;
@@ -154,9 +173,11 @@ void Inventory::drawPickupEffects(const FrameInput& input) {
         if (a == 1) {
             int count = Random(10) + 5;
             for (int i = 0; i < count; ++i) spawnSpark(pickupX - 20, pickupY - 20);
+            sparksLive = true;
         }
         // Kept on purpose: the spark layer is drawn once per item entry, so each live spark adds up thirteen
         // times a frame; that is how bright the burst looks.
+        if (!sparksLive) continue;
         for (const Spark& spark : sparks) {
             if (spark.alive != 1) continue;
             SetBlendMode(kBlendAdd, 6 * spark.life);

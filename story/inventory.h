@@ -23,6 +23,14 @@ struct Spark {
     std::int32_t life = 0;
 };
 
+// What the item strip's surface shows: redrawn only when this changes.
+struct StripContent {
+    const Item* active = nullptr;
+    std::array<const Item*, 13> carried{};  // in strip order, unused cells null
+    std::uint32_t highlighted = 0;          // bit k for cell k under the mouse
+    bool operator==(const StripContent&) const = default;
+};
+
 class Inventory {
   public:
     static constexpr int kSparkCount = 800;
@@ -40,6 +48,8 @@ class Inventory {
     int sparkImage = -1;  // "data/Image/system/particle.png"
     std::int32_t pickupX = 0;
     std::int32_t pickupY = 0;
+    StripContent stripDrawn;  // what the surface holds
+    bool stripValid = false;
 
     Inventory();
 

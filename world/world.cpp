@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "ui/active_item_slot.h"
@@ -71,12 +73,18 @@ void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWin
 
 void World::hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
     cursor.current = Cursor::kPointer;
-    for (auto& [key, object] : objects) object->clicked = 0;
+    // One walk over every object resets the click marks and picks out the active ones of this scene.
+    std::vector<WorldObject*> shown;
+    shown.reserve(32);
+    for (auto& [key, object] : objects) {
+        object->clicked = 0;
+        if (object->active == 1 && currentScene == object->scene) shown.push_back(object.get());
+    }
     // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
     // marks every object under it.
     for (int layer = 0; layer <= 3; ++layer) {
-        for (auto& [key, object] : objects) {
-            if (object->layer != layer || object->active != 1 || currentScene != object->scene) continue;
+        for (WorldObject* object : shown) {
+            if (object->layer != layer) continue;
             const bool under = object->shown == 1 ? object->isHit(input) : object->isInRect(input);
             if (!under) continue;
             cursor.current =

@@ -278,6 +278,30 @@ TEST_F(InventoryTest, WindowShowsActiveItemPartlyOpenStripAndHighlight) {
     EXPECT_EQ(Pixel(114, 10), kWindowColour);
 }
 
+TEST_F(InventoryTest, StripShowsEachChangeOfItemsActiveItemAndHighlight) {
+    Own({"water"});
+    OpenFully();
+    auto frame = [&](int x, int y) {
+        SetFrameMouse(input, x, y, false);
+        Present(&Inventory::drawWindow);
+    };
+    frame(80, 30);  // on cell 1
+    EXPECT_EQ(Pixel(62, 10), kHighlightColour);
+    frame(30, 30);  // back on the active slot
+    EXPECT_EQ(Pixel(62, 10), kWindowColour);
+    EXPECT_EQ(Pixel(11, 11), kWindowColour);  // no active item yet
+    Own({"diary"});                           // sorts before the water
+    inv().activeItem = inv().find("water");
+    OpenFully();
+    frame(30, 30);
+    EXPECT_EQ(Pixel(11, 11), IconColour(IconIndex("water")));
+    EXPECT_EQ(Pixel(62 + 25, 35), IconColour(IconIndex("diary")));
+    EXPECT_EQ(Pixel(114 + 25, 35), IconColour(IconIndex("water")));
+    inv().find("diary")->owned = 0;
+    frame(30, 30);
+    EXPECT_EQ(Pixel(62 + 25, 35), IconColour(IconIndex("water")));
+}
+
 TEST_F(InventoryTest, PickupAnimatesOnFrames1To39) {
     Item* item = inv().find("paint");
     item->pickupFrame = 1;
