@@ -121,13 +121,14 @@ void BM_PlayFrameWithUpload(benchmark::State& state) {
     SDL_Renderer* renderer =
         window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* texture = renderer != nullptr
-                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
                                                    SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
                                : nullptr;
     if (texture == nullptr) {
         state.SkipWithError("no SDL renderer");
         return;
     }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
     long frame = 0;
     for (auto _ : state) {

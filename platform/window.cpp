@@ -179,25 +179,14 @@ std::string Utf8Title() {
     return SjisToUtf8(W().title);
 }
 
-// Sleeps until a moment with a precision of well under a millisecond: the thread wakes about a millisecond
-// early (a wake-up on a busy machine comes late), then sleeps out the rest in short steps and yields the last
-// fraction.
+// Sleeps until a moment. The frame loop's thread asks the kernel for a timer slack of 1 µs instead of the
+// default 50 µs, so that one sleep wakes within a few tens of microseconds of the moment: a second sleep or a
+// busy wait at the end would cost more processor time than the precision is worth, as the schedule absorbs
+// small lateness anyway.
 void SleepUntil(Clock::time_point when) {
-    static const bool fineTimer = [] {
-        // Timer slack is per thread; 50 µs by default. This is the frame loop's thread.
-        return prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
-    }();
+    static const bool fineTimer = [] { return prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0; }();
     (void)fineTimer;
-    constexpr auto kEarly = std::chrono::microseconds(1000);
-    constexpr auto kYield = std::chrono::microseconds(100);
-    if (Clock::now() < when - kEarly) std::this_thread::sleep_until(when - kEarly);
-    for (auto now = Clock::now(); now < when; now = Clock::now()) {
-        if (when - now > kYield) {
-            std::this_thread::sleep_for((when - now) - kYield);
-        } else {
-            std::this_thread::yield();
-        }
-    }
+    std::this_thread::sleep_until(when);
 }
 
 // Waits for the next 1/60 s on our own clock. Small lateness (sleeping is never exact) is absorbed by the
@@ -428,8 +417,11 @@ int InitMedia() {
     w.renderer = CreateRenderer(w.window, w.headless);
     w.pacing = Pacing::Timer;
     if (w.renderer != nullptr) {
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        // The picture is opaque: a texture without alpha, copied without blending, reaches the window as a
+        // plain copy of rows (the usual window format) instead of a per-pixel blend.
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                       kScreenWidth, kScreenHeight);
+        if (w.texture != nullptr) SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(w.renderer, &info);
         SDL_DisplayMode mode{};
