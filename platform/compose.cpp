@@ -78,6 +78,9 @@ struct State {
     std::vector<DrawOp> lastOps;
     bool skipping = true;
     long composedFrames = 0;
+    // After a hand-over the back buffer's pixels are older than the last frame, which `shownFrame` holds.
+    bool backHoldsLast = true;
+    const std::vector<std::uint32_t>* shownFrame = nullptr;
     std::uint64_t nextVersion = 1;
 };
 
@@ -100,37 +103,66 @@ inline std::uint32_t Div65025(std::uint32_t v) {
 // Adds round(source * p / 255) to each colour byte of the destination, saturating at 255, and makes the
 // pixels opaque: the additive blend of opaque pixels at full brightness. This equals Div65025(c * p * 255)
 // for every channel value and p, as (t + (t >> 8)) >> 8 with t = c * p + 128 rounds exactly for products up
-// to 255 * 255, and every step fits in 16 bits. Sixteen bytes at a time where the processor has SSE2 (every
-// x86-64 one), as the title's full-screen pulse needs it often.
-// With `ontoBlack` the destination is taken as black and not read: the frame's clear is left out.
+// to 255 * 255, and every step fits in 16 bits. Four pixels at a time where the processor has SSE2 (every
+// x86-64 one), as the title's full-screen pulse needs it often. With `ontoBlack` the destination is taken as
+// black and not read: the frame's clear is left out.
 void AddScaled(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t p, bool ontoBlack) {
-    auto* d = reinterpret_cast<std::uint8_t*>(dst);
-    const auto* s = reinterpret_cast<const std::uint8_t*>(src);
-    const int bytes = n * 4;
     const auto p16 = static_cast<std::uint16_t>(p);
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i factor = _mm_set1_epi16(static_cast<short>(p16));
     const __m128i half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto scale = [&](__m128i words) {
         const __m128i t = _mm_add_epi16(_mm_mullo_epi16(words, factor), half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
-    for (; i + 16 <= bytes; i += 16) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i added =
+    for (; i + 4 <= n; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i sum =
             _mm_packus_epi16(scale(_mm_unpacklo_epi8(source, zero)), scale(_mm_unpackhi_epi8(source, zero)));
-        const __m128i target = ontoBlack ? zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(target, added));
+        if (!ontoBlack) sum = _mm_adds_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), sum);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(sum, opaque));
     }
 #endif
-    for (; i < bytes; ++i) {
-        const auto t = static_cast<std::uint16_t>(s[i] * p16 + 128);
-        const auto v = static_cast<std::uint16_t>((ontoBlack ? 0 : d[i]) + ((t + (t >> 8)) >> 8));
-        d[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    for (; i < n; ++i) {
+        const std::uint32_t s = src[i];
+        const std::uint32_t d = ontoBlack ? 0 : dst[i];
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const auto t = static_cast<std::uint16_t>(((s >> shift) & 0xFF) * p16 + 128);
+            const std::uint32_t v = ((d >> shift) & 0xFF) + ((t + (t >> 8)) >> 8);
+            out |= std::min<std::uint32_t>(v, 255) << shift;
+        }
+        dst[i] = out;
     }
-    for (int k = 0; k < n; ++k) dst[k] |= 0xFF000000u;
+}
+
+// round(x / 255) for x in 0..255 * 255, exactly.
+inline std::uint32_t Round255(std::uint32_t x) {
+    const std::uint32_t t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Draws one colour through the source pixels' alpha onto an opaque destination: text, which is rendered
+// once and drawn in any colour. Equals the general blend for mode none, where the opacity is alpha / 255 and
+// Div65025(c * a * 255 + d * (255 - a) * 255) is round((c * a + d * (255 - a)) / 255).
+void DrawColourThroughAlpha(std::uint32_t* dst, const std::uint32_t* src, int n, bool useAlpha,
+                            std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    const std::uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | b;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t a = useAlpha ? src[i] >> 24 : 255;
+        if (a == 0) continue;
+        if (a == 255) {
+            dst[i] = solid;
+            continue;
+        }
+        const std::uint32_t d = dst[i];
+        const std::uint32_t rest = 255 - a;
+        dst[i] = 0xFF000000u | (Round255(r * a + ((d >> 16) & 0xFF) * rest) << 16) |
+                 (Round255(g * a + ((d >> 8) & 0xFF) * rest) << 8) | Round255(b * a + (d & 0xFF) * rest);
+    }
 }
 
 // The per-draw constants of the blend: brightness tables and, for pixels of full alpha, the source's
@@ -186,6 +218,11 @@ struct Blender {
         }
         if (!useAlpha && add && !dstAlpha && brightIdentity && tint == 0) {
             AddScaled(dst, src, n, weight / 255, ontoBlack);
+            return;
+        }
+        if (tint != 0 && !add && weight == kFull && !dstAlpha) {
+            DrawColourThroughAlpha(dst, src, n, useAlpha, lr[(tint >> 16) & 0xFF], lg[(tint >> 8) & 0xFF],
+                                   lb[tint & 0xFF]);
             return;
         }
         if (!useAlpha && opaqueTables && tint == 0) {
@@ -324,6 +361,11 @@ bool ReplacesBlack(const DrawOp& op, const Picture& target) {
 // Brings the back buffer's pixels up to date with the frame drawn so far.
 void ComposePending() {
     State& s = S();
+    if (!s.backHoldsLast) {
+        // A cleared frame sets every pixel anyway; one drawn over the last frame starts from a copy of it.
+        if (!s.frameCleared) s.backBuffer.pixels = *s.shownFrame;
+        s.backHoldsLast = true;
+    }
     if (s.frameCleared && !s.clearDone) {
         if (s.opsDone == 0 && !s.frameOps.empty() && ReplacesBlack(s.frameOps[0], s.backBuffer)) {
             Execute(s.frameOps[0], s.backBuffer, true);
@@ -474,6 +516,18 @@ const Picture& FinishFrame(bool* changed) {
     s.clearDone = false;
     s.opsDone = 0;
     return s.backBuffer;
+}
+
+void HandOverFrame(std::vector<std::uint32_t>& shown) {
+    State& s = S();
+    if (shown.size() != s.backBuffer.pixels.size()) {
+        shown = s.backBuffer.pixels;
+        return;
+    }
+    s.backBuffer.pixels.swap(shown);
+    s.backBuffer.changed();
+    s.shownFrame = &shown;
+    s.backHoldsLast = false;
 }
 
 void ForgetLastFrame() {

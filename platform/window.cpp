@@ -491,12 +491,12 @@ int PresentFrame() {
     EndInputFrame();
     ++w.presentedFrames;
     // A frame drawn exactly as the last one is not even composed; one that was is compared with what the
-    // window shows, and a picture identical to it is neither copied nor uploaded again.
+    // window shows, and a picture identical to it is neither taken over nor uploaded again.
     bool changed = false;
     const Picture& back = FinishFrame(&changed);
     const size_t bytes = w.presented.size() * sizeof(std::uint32_t);
     changed = changed && std::memcmp(w.presented.data(), back.pixels.data(), bytes) != 0;
-    if (changed) std::memcpy(w.presented.data(), back.pixels.data(), bytes);
+    if (changed) HandOverFrame(w.presented);
     if (w.headless) return 0;
 
     bool show = changed || w.redraw;

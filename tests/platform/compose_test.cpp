@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/internal.h"
+#include "platform/picture.h"
 #include "support/headless.h"
 
 namespace {
@@ -213,6 +215,42 @@ TEST_F(PlatformCompose, AFullScreenFirstDrawShowsTheSameAsOneOntoTheClearedFrame
             EXPECT_EQ(platform_testing::PresentedPixel(x, y),
                       Expected(c.mode, c.p, c.transparent, src, 0xFF000000u, c.bright, c.bright, c.bright))
                 << c.what << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(PlatformCompose, TintedDrawsMatchTheFormulaForEveryAlpha) {
+    // Text is drawn from one rendering in any colour: every alpha of the source, a tint, each blend mode at a
+    // few opacities and brightnesses, over a background that is not black.
+    auto ramp = std::make_shared<platform_detail::Picture>(256, 1, true, 0u);
+    for (std::uint32_t a = 0; a < 256; ++a) ramp->pixels[a] = (a << 24) | 0x123456u;  // colour ignored
+    const std::uint32_t tint = 0xFFE0A010u;
+    int grey = Load("grey.png", 256, 1, std::vector<std::uint32_t>(256, 0xFF5A6B7C));
+    struct Case {
+        int mode, p, bright;
+        bool transparent;
+    };
+    const Case cases[] = {{kBlendNone, 255, 255, true},  {kBlendNone, 255, 255, false},
+                          {kBlendNone, 0, 128, true},    {kBlendAlpha, 255, 255, true},
+                          {kBlendAlpha, 100, 255, true}, {kBlendAdd, 200, 255, true},
+                          {kBlendNone, 255, 60, true}};
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const Case& c = cases[row];
+        Reset();
+        DrawImage(0, static_cast<int>(row), grey, false);
+        SetBlendMode(c.mode, c.p);
+        SetDrawBrightness(c.bright, c.bright, c.bright);
+        platform_detail::DrawPicture(ramp, 0, 0, 256, 1, 0, static_cast<int>(row), c.transparent, tint);
+    }
+    Reset();
+    PresentFrame();
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const Case& c = cases[row];
+        for (std::uint32_t a = 0; a < 256; ++a) {
+            const std::uint32_t src = (a << 24) | (tint & 0xFFFFFFu);
+            ASSERT_EQ(platform_testing::PresentedPixel(static_cast<int>(a), static_cast<int>(row)),
+                      Expected(c.mode, c.p, c.transparent, src, 0xFF5A6B7C, c.bright, c.bright, c.bright))
+                << "case " << row << " alpha " << a;
         }
     }
 }
