@@ -44,9 +44,10 @@ void KeepLargeBlocksReturnable();
 // Releases every image, surface and pixel image (ShutdownMedia).
 void ReleaseAllPictures();
 
-// The window and renderer while InitMedia is in effect (null otherwise).
+// The window while InitMedia is in effect (null otherwise).
 SDL_Window* Window();
-SDL_Renderer* Renderer();
+// The size of what the window shows, in pixels: larger than its size on a high-density display.
+void WindowOutputSize(int* width, int* height);
 
 // The last presented picture, 800 x 600 opaque 0xFFRRGGBB pixels.
 const std::vector<std::uint32_t>& PresentedPicture();
