@@ -1,6 +1,6 @@
 // Frames per second of a typical play frame composed by the platform layer: a full-screen background, six
-// full-canvas props with small opaque parts, a line of text, additive sparks, and the copy of the 800 x 600
-// picture into a window. The title's pulse frame. Also text drawing with and without the rendered-line cache.
+// full-canvas props with small opaque parts, a line of text, additive sparks, and the 800 x 600 upload to an
+// SDL streaming texture. Also text drawing with and without the rendered-line cache.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -113,32 +113,37 @@ void BM_ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFrame);
 
-// The finished picture copied into a window's own pixels and handed to the window system, as the game does
-// without a graphics device, on SDL's dummy video driver (the path a window takes, without a display to wait
-// for).
+// The upload of the finished picture into one streaming texture and its presentation through SDL's software
+// renderer on the dummy video driver (the path a window takes, without a display to wait for).
 void BM_PlayFrameWithUpload(benchmark::State& state) {
     Scene& scene = TheScene();
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    if (target == nullptr) {
-        state.SkipWithError("no window surface");
-        if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    SDL_Texture* texture = renderer != nullptr
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                               : nullptr;
+    if (texture == nullptr) {
+        state.SkipWithError("no SDL renderer");
         return;
     }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
     long frame = 0;
     for (auto _ : state) {
         scene.Compose(frame++);
         PresentFrame();
-        auto& pixels = const_cast<std::vector<std::uint32_t>&>(platform_testing::PresentedPixels());
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWidth, kHeight, 32,
-                                                                 kWidth * 4, SDL_PIXELFORMAT_RGB888);
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-        SDL_FreeSurface(source);
-        SDL_UpdateWindowSurface(window);
+        const auto& pixels = platform_testing::PresentedPixels();
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * 4);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_PlayFrameWithUpload);
