@@ -308,8 +308,8 @@ int GetMousePosition(int* x, int* y) {
         }
         int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-        WindowOutputSize(&outputWidth, &outputHeight);
-        if (outputWidth <= 0 || outputHeight <= 0) {
+        if (SDL_Renderer* renderer = Renderer();
+            renderer == nullptr || SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
             outputWidth = windowWidth;
             outputHeight = windowHeight;
         }

@@ -44,10 +44,9 @@ void KeepLargeBlocksReturnable();
 // Releases every image, surface and pixel image (ShutdownMedia).
 void ReleaseAllPictures();
 
-// The window while InitMedia is in effect (null otherwise).
+// The window and renderer while InitMedia is in effect (null otherwise).
 SDL_Window* Window();
-// The size of what the window shows, in pixels: larger than its size on a high-density display.
-void WindowOutputSize(int* width, int* height);
+SDL_Renderer* Renderer();
 
 // The last presented picture, 800 x 600 opaque 0xFFRRGGBB pixels.
 const std::vector<std::uint32_t>& PresentedPicture();

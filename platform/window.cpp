@@ -121,55 +121,15 @@ void ProcessEvents() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
-// The size of what the window shows, in pixels (larger than the window's size on a high-density display).
-Size OutputSizeOf(WindowState& w) {
-    Size output;
-    if (w.renderer != nullptr) {
-        if (SDL_GetRendererOutputSize(w.renderer, &output.width, &output.height) == 0) return output;
-    } else if (w.window != nullptr) {
-        SDL_GetWindowSizeInPixels(w.window, &output.width, &output.height);
-        return output;
-    }
-    if (w.window != nullptr) SDL_GetWindowSize(w.window, &output.width, &output.height);
-    return output;
-}
-
-// Copies the presented picture into the window's own pixels: one copy at the picture's size, or SDL's
-// stretch (nearest or linear, as the renderer would scale) into the fitted rectangle.
-void CopyToWindowSurface(WindowState& w, bool smooth) {
-    SDL_Surface* target = SDL_GetWindowSurface(w.window);
-    if (target == nullptr) return;
-    const PictureRect rect = FitPicture({target->w, target->h});
-    if (rect.x > 0 || rect.y > 0 || rect.width < target->w || rect.height < target->h) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    }
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(w.presented.data(), kScreenWidth, kScreenHeight,
-                                                             32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
-    if (source == nullptr) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect destination{rect.x, rect.y, rect.width, rect.height};
-    if (rect.width == kScreenWidth && rect.height == kScreenHeight) {
-        SDL_BlitSurface(source, nullptr, target, &destination);
-    } else if (target->format->format != SDL_PIXELFORMAT_RGB888) {
-        SDL_BlitScaled(source, nullptr, target, &destination);  // converts, nearest
-    } else if (smooth) {
-        SDL_SoftStretchLinear(source, nullptr, target, &destination);
-    } else {
-        SDL_SoftStretch(source, nullptr, target, &destination);
-    }
-    SDL_FreeSurface(source);
-}
-
-// Draws the presented picture into the window, scaled to fit with its aspect kept and centred on black.
+// Draws the last uploaded picture into the window, scaled to fit with its aspect kept and centred on black.
 void ShowPicture() {
     WindowState& w = W();
-    const Size output = OutputSizeOf(w);
+    Size output;
+    if (SDL_GetRendererOutputSize(w.renderer, &output.width, &output.height) != 0) {
+        SDL_GetWindowSize(w.window, &output.width, &output.height);
+    }
     const PictureRect rect = FitPicture(output);
     const bool smooth = w.scaleFilter == kScaleSmooth || (w.scaleFilter == kScaleAuto && !IsWholeScale(rect));
-    if (w.renderer == nullptr) {
-        CopyToWindowSurface(w, smooth);
-        return;
-    }
     SDL_SetTextureScaleMode(w.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Black bars where the picture does not reach the window's edges.
     if (rect.x > 0 || rect.y > 0 || rect.width < output.width || rect.height < output.height) {
@@ -178,16 +138,6 @@ void ShowPicture() {
     }
     const SDL_Rect destination{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(w.renderer, w.texture, nullptr, &destination);
-}
-
-// Hands what ShowPicture drew to the window system.
-void PresentNow() {
-    WindowState& w = W();
-    if (w.renderer != nullptr) {
-        SDL_RenderPresent(w.renderer);
-    } else {
-        SDL_UpdateWindowSurface(w.window);
-    }
 }
 
 void CallPumpHook();
@@ -201,7 +151,7 @@ void WaitWhileInactive() {
         if (w.redraw && !w.minimised && !w.headless) {
             w.redraw = false;
             ShowPicture();
-            PresentNow();
+            SDL_RenderPresent(w.renderer);
         }
         SDL_Event event;
         if (w.headless) {
@@ -259,14 +209,14 @@ void PresentPaced(bool show) {
     WindowState& w = W();
     if (w.pacing == Pacing::Timer) {
         WaitForNextFrame();
-        if (show) PresentNow();
+        if (show) SDL_RenderPresent(w.renderer);
         return;
     }
     if (!show) {
         WaitForNextFrame();
         return;
     }
-    PresentNow();
+    SDL_RenderPresent(w.renderer);
     auto now = Clock::now();
     auto interval = now - w.lastPresent;
     bool first = w.lastPresent.time_since_epoch().count() == 0;
@@ -316,19 +266,20 @@ bool HasGraphicsDevice() {
     return false;
 }
 
-// The renderer that shows the picture, or null to copy the picture into the window's own pixels. Our own
-// composition does all the drawing, so the window only needs the finished picture: without a graphics device
-// the window's pixels take it in one copy (a software renderer would copy it twice). A hardware renderer is
+// The renderer that shows the picture. Our own composition does all the drawing, so the renderer only uploads
+// and scales one texture: SDL's software renderer does that well and starts at once. A hardware renderer is
 // tried only where a graphics device exists, and given up if it turns out to be drawn by the processor.
 SDL_Renderer* CreateRenderer(SDL_Window* window, bool headless) {
-    if (headless || !HasGraphicsDevice()) return nullptr;
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer != nullptr && IsSoftwareOpenGl(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!headless && HasGraphicsDevice()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer != nullptr && IsSoftwareOpenGl(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
 }
 
@@ -359,10 +310,8 @@ void ToggleFullScreen() {
 SDL_Window* Window() {
     return W().window;
 }
-void WindowOutputSize(int* width, int* height) {
-    const Size output = OutputSizeOf(W());
-    *width = output.width;
-    *height = output.height;
+SDL_Renderer* Renderer() {
+    return W().renderer;
 }
 
 }  // namespace platform_detail
@@ -433,10 +382,13 @@ int InitMedia() {
     WindowState& w = W();
     if (w.started) return 0;
     w.error.clear();
-    if (w.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // Without a GPU SDL would send the window's pixels through a software OpenGL path; the game decides how
-    // the picture reaches the window, so keep SDL's own framebuffer on the plain path.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (w.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    } else {
+        // Without a GPU SDL would send the window surface through a software OpenGL path; our renderer
+        // decides how the picture reaches the window, so keep SDL's own framebuffer on the plain path.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     KeepLargeBlocksReturnable();
     Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (!w.headless) systems |= SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
@@ -466,16 +418,10 @@ int InitMedia() {
     w.pacing = Pacing::Timer;
     if (w.renderer != nullptr) {
         // The picture is opaque: a texture without alpha, copied without blending, reaches the window as a
-        // plain copy of rows instead of a per-pixel blend.
+        // plain copy of rows (the usual window format) instead of a per-pixel blend.
         w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                       kScreenWidth, kScreenHeight);
-        if (w.texture == nullptr) {
-            SDL_DestroyRenderer(w.renderer);
-            w.renderer = nullptr;
-        }
-    }
-    if (w.renderer != nullptr) {
-        SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+        if (w.texture != nullptr) SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(w.renderer, &info);
         SDL_DisplayMode mode{};
@@ -487,9 +433,12 @@ int InitMedia() {
                 w.pacing = Pacing::VsyncTrial;
             }
         }
-    } else if (SDL_GetWindowSurface(w.window) == nullptr) {
-        w.error = std::string("no way to show a picture in the window: ") + SDL_GetError();
+    }
+    if (w.texture == nullptr) {
+        w.error = std::string("no renderer: ") + SDL_GetError();
+        if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
         SDL_DestroyWindow(w.window);
+        w.renderer = nullptr;
         w.window = nullptr;
         SDL_Quit();
         return -1;
@@ -551,7 +500,7 @@ int PresentFrame() {
     if (w.headless) return 0;
 
     bool show = changed || w.redraw;
-    if (changed && w.texture != nullptr) {
+    if (changed) {
         SDL_UpdateTexture(w.texture, nullptr, w.presented.data(), kScreenWidth * sizeof(std::uint32_t));
     }
     if (show) {
@@ -639,27 +588,17 @@ bool platform_testing::IsFullScreen() {
 std::vector<std::uint32_t> platform_testing::ShownWindow(int* width, int* height) {
     WindowState& w = W();
     std::vector<std::uint32_t> pixels;
-    if (w.window == nullptr) return pixels;
-    if (w.texture != nullptr) {
-        SDL_UpdateTexture(w.texture, nullptr, w.presented.data(), kScreenWidth * sizeof(std::uint32_t));
-    }
+    int outW = 0, outH = 0;
+    if (w.renderer == nullptr || SDL_GetRendererOutputSize(w.renderer, &outW, &outH) != 0) return pixels;
+    SDL_UpdateTexture(w.texture, nullptr, w.presented.data(), kScreenWidth * sizeof(std::uint32_t));
     ShowPicture();
-    const Size output = OutputSizeOf(w);
-    pixels.resize(static_cast<size_t>(output.width) * output.height);
-    const int pitch = output.width * static_cast<int>(sizeof(std::uint32_t));
-    int status = -1;
-    if (w.renderer != nullptr) {
-        status = SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch);
-    } else if (SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-               surface != nullptr && surface->w == output.width && surface->h == output.height) {
-        status = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                                   surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch);
-    }
-    if (status != 0) {
+    pixels.resize(static_cast<size_t>(outW) * outH);
+    if (SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             outW * static_cast<int>(sizeof(std::uint32_t))) != 0) {
         pixels.clear();
         return pixels;
     }
-    if (width != nullptr) *width = output.width;
-    if (height != nullptr) *height = output.height;
+    if (width != nullptr) *width = outW;
+    if (height != nullptr) *height = outH;
     return pixels;
 }
