@@ -100,21 +100,25 @@ inline std::uint32_t Div65025(std::uint32_t v) {
     return (v + kFull / 2) / kFull;
 }
 
+// round(x / 255) for x in 0..255 * 255, exactly; every step fits in 16 bits.
+inline std::uint32_t Round255(std::uint32_t x) {
+    const std::uint32_t t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 // Adds round(source * p / 255) to each colour byte of the destination, saturating at 255, and makes the
-// pixels opaque: the additive blend of opaque pixels at full brightness. This equals Div65025(c * p * 255)
-// for every channel value and p, as (t + (t >> 8)) >> 8 with t = c * p + 128 rounds exactly for products up
-// to 255 * 255, and every step fits in 16 bits. Four pixels at a time where the processor has SSE2 (every
-// x86-64 one), as the title's full-screen pulse needs it often. With `ontoBlack` the destination is taken as
-// black and not read: the frame's clear is left out.
+// pixels opaque: the additive blend of opaque pixels at full brightness, equal to Div65025(c * p * 255) for
+// every channel value and p. Four pixels at a time where the processor has SSE2 (every x86-64 one), as the
+// title's full-screen pulse needs it often. With `ontoBlack` the destination is taken as black and not read:
+// the frame's clear is left out.
 void AddScaled(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t p, bool ontoBlack) {
-    const auto p16 = static_cast<std::uint16_t>(p);
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(p16));
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(p));
     const __m128i half = _mm_set1_epi16(128);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    auto scale = [&](__m128i words) {
+    auto scale = [&](__m128i words) {  // Round255(words * p) in 16-bit lanes
         const __m128i t = _mm_add_epi16(_mm_mullo_epi16(words, factor), half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
@@ -131,18 +135,11 @@ void AddScaled(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_
         const std::uint32_t d = ontoBlack ? 0 : dst[i];
         std::uint32_t out = 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8) {
-            const auto t = static_cast<std::uint16_t>(((s >> shift) & 0xFF) * p16 + 128);
-            const std::uint32_t v = ((d >> shift) & 0xFF) + ((t + (t >> 8)) >> 8);
+            const std::uint32_t v = ((d >> shift) & 0xFF) + Round255(((s >> shift) & 0xFF) * p);
             out |= std::min<std::uint32_t>(v, 255) << shift;
         }
         dst[i] = out;
     }
-}
-
-// round(x / 255) for x in 0..255 * 255, exactly.
-inline std::uint32_t Round255(std::uint32_t x) {
-    const std::uint32_t t = x + 128;
-    return (t + (t >> 8)) >> 8;
 }
 
 // Draws one colour through the source pixels' alpha onto an opaque destination: text, which is rendered
@@ -165,6 +162,10 @@ void DrawColourThroughAlpha(std::uint32_t* dst, const std::uint32_t* src, int n,
     }
 }
 
+bool FullBrightness(const DrawOp& op) {
+    return op.bright[0] == 255 && op.bright[1] == 255 && op.bright[2] == 255;
+}
+
 // The per-draw constants of the blend: brightness tables and, for pixels of full alpha, the source's
 // contribution per channel value.
 struct Blender {
@@ -185,7 +186,7 @@ struct Blender {
             for (int v = 0; v < 256; ++v)
                 lut[c][v] = static_cast<std::uint8_t>((v * op.bright[c] + 127) / 255);
         }
-        brightIdentity = op.bright[0] == 255 && op.bright[1] == 255 && op.bright[2] == 255;
+        brightIdentity = FullBrightness(op);
         add = op.mode == kBlendAdd;
         dstAlpha = targetAlpha;
         weight = op.mode == kBlendNone ? kFull : static_cast<std::uint32_t>(op.param) * 255;
@@ -354,8 +355,7 @@ bool ReplacesBlack(const DrawOp& op, const Picture& target) {
     if (op.x != 0 || op.y != 0 || op.width != target.width || op.height != target.height) return false;
     if (op.picture.get() == &target || op.tint != 0 || target.hasAlpha) return false;
     if (op.transparent && op.picture->hasAlpha && !op.picture->fullyOpaque()) return false;
-    const bool brightIdentity = op.bright[0] == 255 && op.bright[1] == 255 && op.bright[2] == 255;
-    return op.mode == kBlendNone || (op.mode == kBlendAdd && brightIdentity);
+    return op.mode == kBlendNone || (op.mode == kBlendAdd && FullBrightness(op));
 }
 
 // Brings the back buffer's pixels up to date with the frame drawn so far.
@@ -520,10 +520,6 @@ const Picture& FinishFrame(bool* changed) {
 
 void HandOverFrame(std::vector<std::uint32_t>& shown) {
     State& s = S();
-    if (shown.size() != s.backBuffer.pixels.size()) {
-        shown = s.backBuffer.pixels;
-        return;
-    }
     s.backBuffer.pixels.swap(shown);
     s.backBuffer.changed();
     s.shownFrame = &shown;

@@ -33,9 +33,9 @@ void DrawPicture(const std::shared_ptr<const Picture>& source, int srcX, int src
 // 0xFFRRGGBB pixels). A frame drawn exactly as the one before (cleared, then the same draws of the same
 // pictures with the same settings) is not composed again; *changed is false then.
 const Picture& FinishFrame(bool* changed);
-// Hands the finished frame to `shown` by swapping pixel buffers instead of copying them: `shown` holds the
-// frame afterwards, and the back buffer takes the older pixels. A later frame drawn without a clear is drawn
-// over a copy of `shown`, which must stay alive and unchanged until the next hand-over.
+// Hands the finished frame to `shown` (800 x 600 pixels) by swapping pixel buffers instead of copying them:
+// `shown` holds the frame afterwards, and the back buffer takes the older pixels. A later frame drawn without
+// a clear is drawn over a copy of `shown`, which must stay alive and unchanged until the next hand-over.
 void HandOverFrame(std::vector<std::uint32_t>& shown);
 // The next frame is composed in any case (a new window shows nothing yet).
 void ForgetLastFrame();

@@ -87,7 +87,7 @@ void Inventory::drawWindow(const FrameInput& input) {
     for (int k = 1; k <= carried; ++k) {
         if (InCell(input, k)) content.highlighted |= 1u << k;
     }
-    if (!stripValid || content != stripDrawn) {
+    if (stripDrawn != content) {
         SetDrawTarget(surface);
         ClearDrawTarget();
         DrawImage(0, 0, windowImage, false);
@@ -98,7 +98,6 @@ void Inventory::drawWindow(const FrameInput& input) {
         }
         SetDrawTarget(kBackBuffer);
         stripDrawn = content;
-        stripValid = true;
     }
 
     // Kept on purpose: the window opens, closes and slides here, in the draw pass, so it moves only in frames

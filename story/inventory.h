@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "story/item.h"
@@ -48,8 +49,7 @@ class Inventory {
     int sparkImage = -1;  // "data/Image/system/particle.png"
     std::int32_t pickupX = 0;
     std::int32_t pickupY = 0;
-    StripContent stripDrawn;  // what the surface holds
-    bool stripValid = false;
+    std::optional<StripContent> stripDrawn;  // what the surface holds, once drawn
 
     Inventory();
 
