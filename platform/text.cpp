@@ -64,6 +64,9 @@ struct TextState {
     std::unordered_map<int, Font> fonts;
     size_t cachedBytes = 0;  // pixels of every rendered line kept
     std::uint64_t uses = 0;
+    // The window's notes have a font of their own, which the game's DeleteAllFonts leaves alone.
+    TTF_Font* noteFont = nullptr;
+    int noteSize = 0;
 };
 
 TextState& T() {
@@ -178,9 +181,28 @@ std::shared_ptr<Picture> Render(Font& font, const std::string& sjis) {
 
 }  // namespace
 
+SDL_Surface* RenderNoteText(const std::string& utf8, int pixelSize) {
+    TextState& t = T();
+    if (t.noteFont == nullptr || t.noteSize != pixelSize) {
+        FontFile file;
+        if (!FindFace(Sjis("ＭＳ 明朝"), file)) return nullptr;
+        if (!t.ttfStarted) {
+            if (TTF_Init() != 0) return nullptr;
+            t.ttfStarted = true;
+        }
+        if (t.noteFont != nullptr) TTF_CloseFont(t.noteFont);
+        t.noteFont = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+        t.noteSize = pixelSize;
+        if (t.noteFont == nullptr) return nullptr;
+    }
+    return TTF_RenderUTF8_Blended(t.noteFont, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
 void ShutdownText() {
     DeleteAllFonts();
     TextState& t = T();
+    if (t.noteFont != nullptr) TTF_CloseFont(t.noteFont);
+    t.noteFont = nullptr;
     if (t.ttfStarted) TTF_Quit();
     t.ttfStarted = false;
     if (t.config != nullptr) FcConfigDestroy(t.config);

@@ -29,15 +29,19 @@ class Startup : public ::testing::Test {
   protected:
     test_support::TempDir dir;
 
-    // Runs the game from an empty working directory with no display and SDL's drivers not chosen.
+    // Runs the game from an empty working directory with no display and SDL's drivers not chosen, its
+    // settings in a folder of its own and no sound server of the machine reachable, whatever the machine
+    // runs.
     Outcome run(const std::string& arguments, const std::string& environment = "",
                 const std::string& executable = MIRELUNDE_GAME_PROGRAM) {
         const fs::path cwd = dir.path() / "cwd";
         fs::create_directories(cwd);
         const std::string command =
             "cd '" + cwd.string() +
-            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER XDG_DATA_HOME='" +
-            (dir.path() / "xdg").string() + "' " + environment + " '" + executable + "' " + arguments +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u PULSE_SERVER "
+            "-u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR XDG_DATA_HOME='" +
+            (dir.path() / "xdg").string() + "' XDG_CONFIG_HOME='" + (dir.path() / "config").string() +
+            "' XDG_RUNTIME_DIR='" + cwd.string() + "' " + environment + " '" + executable + "' " + arguments +
             " > '" + (dir.path() / "out").string() + "' 2> '" + (dir.path() / "err").string() +
             "' < /dev/null";
         const int raw = std::system(command.c_str());
