@@ -81,10 +81,9 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
 std::string UsageText() {
     std::string text =
         "Usage: mirelunde [OPTION]...\n"
-        "A small Japanese point-and-click adventure. Without options it asks whether to start in full "
-        "screen,\n"
-        "until \"don't ask again\" is ticked in the question or --remember is given; --ask brings the "
-        "question back.\n"
+        "A small Japanese point-and-click adventure. Without options it asks whether to\n"
+        "start in full screen, until \"don't ask again\" is ticked in the question or\n"
+        "--remember is given; --ask brings the question back.\n"
         "\n"
         "Options:\n";
     for (const OptionRow& row : kOptions) {

@@ -41,10 +41,10 @@ void ShutdownMedia();
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
 // minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
-// never reach the game: Alt+Enter or F11 full screen, Ctrl+M mute, Ctrl+minus and Ctrl+plus (also on the
-// keypad, and the keyboard's volume keys) quieter and louder, F12 or Alt+S screenshot, Ctrl+F scaling. Mute,
-// volume, scaling and screenshots show a short note in a corner of the window, over the picture and never in
-// it.
+// never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the mute key) mute, Ctrl+minus and Ctrl+plus
+// (also on the keypad, and the keyboard's volume keys) quieter and louder, F12 or Alt+S screenshot, Ctrl+F
+// scaling. Mute, volume, scaling and screenshots show a short note in a corner of the window, over the
+// picture and never in it.
 int PumpMessages();
 // 1 in a window, 0 in full screen (as set, or as switched by the player).
 int GetWindowedMode();

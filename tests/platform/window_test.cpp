@@ -443,6 +443,7 @@ constexpr int kKeypadMinus = 74;
 constexpr int kKeypadPlus = 78;
 constexpr int kVolumeDown = 174;
 constexpr int kVolumeUp = 176;
+constexpr int kMuteKey = 160;
 
 TEST_F(PlatformWindow, VolumeKeysStepTheMasterVolumeAfterTheGamesOwnVolumes) {
     std::string ogg = platform_test::WriteTone("tone.ogg", 44100, 2, 44100, 0.5f);
@@ -504,6 +505,13 @@ TEST_F(PlatformWindow, VolumeKeysStepTheMasterVolumeAfterTheGamesOwnVolumes) {
     EXPECT_FALSE(MasterMuted());
     EXPECT_EQ(MasterVolume(), 10);
     EXPECT_GT(loudest(), 0);
+    // The keyboard's mute key mutes and unmutes as Ctrl+M does.
+    for (bool muted : {true, false}) {
+        Tap(kMuteKey);
+        ASSERT_EQ(PumpMessages(), 0);
+        EXPECT_EQ(MasterMuted(), muted);
+        EXPECT_EQ(loudest() == 0, muted);
+    }
     // Minus alone is a key of the game.
     Tap(kMinus);
     ASSERT_EQ(PumpMessages(), 0);
