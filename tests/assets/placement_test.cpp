@@ -212,6 +212,27 @@ TEST(WorldAssets, LooseItemsLieInsideTheirHotspots) {
     }
 }
 
+// The ladders react over their whole silhouette: points between the rungs, and just inside a rail, are solid
+// for the hit test, not only the wood.
+TEST(WorldAssets, LaddersReactBetweenTheirRungs) {
+    SKIP_WITHOUT_DATA();
+    struct Case {
+        const char* picture;
+        int x, y;
+    } cases[] = {
+        {"ladder.png", 611, 225},  {"ladder.png", 632, 283},  {"ladder.png", 597, 225},
+        {"ladder.png", 625, 225},  {"ladder.png", 653, 341},  {"ladder.png", 694, 457},
+        {"ladder2.png", 614, 499}, {"ladder2.png", 626, 247}, {"ladder2.png", 632, 121},
+        {"ladder2.png", 598, 289}, {"ladder2.png", 650, 330}, {"ladder2.png", 620, 79},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture << " at " << c.x << "," << c.y);
+        const Alpha& alpha = Load(c.picture);
+        ASSERT_FALSE(alpha.values.empty()) << "does not load";
+        EXPECT_TRUE(alpha.solid(c.x, c.y));
+    }
+}
+
 TEST(WorldAssets, CloseUpsFitTheFrameAndShowSomething) {
     SKIP_WITHOUT_DATA();
     for (const ContentRow& row : WorldContent()) {
