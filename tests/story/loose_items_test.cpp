@@ -71,7 +71,7 @@ TEST_P(LooseItemTest, IsDrawnInItsPlaceUntilTakenAndThenLeavesThePlaceEmpty) {
 
     const std::vector<std::uint32_t> after = drawScene();
     EXPECT_EQ(differing(after), 0) << "the place does not show the bare background";
-    EXPECT_NE(before, after);
+    EXPECT_TRUE(before != after) << "the scene looks the same after the item was taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LooseItemTest, testing::ValuesIn(kLooseItems),
