@@ -41,15 +41,22 @@ class Startup : public ::testing::Test {
             "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u PULSE_SERVER "
             "-u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR XDG_DATA_HOME='" +
             (dir.path() / "xdg").string() + "' XDG_CONFIG_HOME='" + (dir.path() / "config").string() +
-            "' XDG_RUNTIME_DIR='" + cwd.string() + "' " + environment + " '" + executable + "' " + arguments +
-            " > '" + (dir.path() / "out").string() + "' 2> '" + (dir.path() / "err").string() +
-            "' < /dev/null";
+            "' XDG_RUNTIME_DIR='" + cwd.string() + "' PULSE_CLIENTCONFIG='" + pulseClientConfig() + "' " +
+            environment + " '" + executable + "' " + arguments + " > '" + (dir.path() / "out").string() +
+            "' 2> '" + (dir.path() / "err").string() + "' < /dev/null";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         o.out = ReadAll(dir.path() / "out");
         o.err = ReadAll(dir.path() / "err");
         return o;
+    }
+    // A PulseAudio client configuration that does not start a sound server where the machine has one
+    // installed but not running.
+    std::string pulseClientConfig() {
+        const fs::path file = dir.path() / "pulse-client.conf";
+        std::ofstream(file) << "autospawn = no\n";
+        return file.string();
     }
     // A folder the game takes for its data (only the cursor picture is looked for before the window opens).
     std::string fakeData() {
@@ -106,6 +113,7 @@ TEST_F(Startup, AWholeRunWithoutASoundDeviceIsSilentAndPrintsNothing) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "") << "no ALSA messages, no missing file";
     EXPECT_FALSE(fs::exists(dir.path() / "xdg/mirelunde")) << "the save folder is made only by a save";
+    EXPECT_FALSE(fs::exists(dir.path() / "config")) << "a mode given for one start changes no setting";
 }
 
 TEST_F(Startup, CommandLineAnswersWithoutStartingTheGame) {
