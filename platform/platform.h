@@ -87,6 +87,8 @@ enum BlendMode : int { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2 };
 int SetBlendMode(int mode, int param);
 // Multiplies the colour of later draws by r/255, g/255, b/255, each clamped to 0..255.
 int SetDrawBrightness(int red, int green, int blue);
+// The brightness later draws use, as last set (255 each at start). Returns 0.
+int GetDrawBrightness(int* red, int* green, int* blue);
 
 // A CPU-readable copy of a PNG, for pixel hit tests. Shares the decoded pixels with LoadImageFile of the same
 // path.
