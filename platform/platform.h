@@ -101,6 +101,9 @@ int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int
 
 constexpr int kFontPlain = -1;
 constexpr int kFontAntialiased = 1;
+// Anti-aliased, with a faint dark shadow one pixel below and right of the ink, for text over busy pictures.
+// The ink is where the anti-aliased type puts it.
+constexpr int kFontAntialiasedShadow = 2;
 // A font of the given Shift_JIS face name ("ＭＳ 明朝" resolves to the installed Mincho face), pixel size,
 // thickness (0..9) and type. Fonts with the same parameters share one handle, so building a screen again
 // never exhausts fonts.
