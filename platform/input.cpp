@@ -335,13 +335,20 @@ int IsKeyDown(int scanCode) {
 }
 
 int IsAnyInputDown(int mask) {
-    // The text box asks only on every third frame: a tap between two of its questions still counts, once.
+    // A caller that asks less often than once a frame still sees a tap between two of its questions, once.
+    if (WasAnyInputPressed(mask)) return 1;
+    return IsAnyInputHeld(mask);
+}
+
+int WasAnyInputPressed(int mask) {
     bool pressed = false;
     if (mask & kInputKeyboard) pressed = std::exchange(In().keyPressedSinceAsked, false) || pressed;
     if (mask & kInputMouse) pressed = std::exchange(In().buttonPressedSinceAsked, false) || pressed;
-    if (pressed) return 1;
-    // Otherwise what is held now: a wait for release (the text box's) ends as soon as the input is let go,
-    // not at the end of the frame.
+    return pressed ? 1 : 0;
+}
+
+int IsAnyInputHeld(int mask) {
+    // What is held now, as the last event said: a wait for release ends as soon as the input is let go.
     if (mask & kInputKeyboard) {
         for (int key = 1; key < SDL_NUM_SCANCODES; ++key) {
             if (In().keys[static_cast<size_t>(key)].down() && !IgnoredForAnyKey(key)) return 1;

@@ -159,6 +159,10 @@ constexpr int kInputMouse = 4;
 // the mask is held now, and also when a key or mouse button selected was pressed since the last call, so that
 // a caller that asks less often than once a frame still sees a tap, once.
 int IsAnyInputDown(int mask);
+// The two halves of IsAnyInputDown: a press since the last call of either (once per press), and what is held
+// now.
+int WasAnyInputPressed(int mask);
+int IsAnyInputHeld(int mask);
 
 // Gives the processor to other programs for about the given time (used while waiting for input to be
 // released).
