@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +15,37 @@
 #include "sequence/game/parent.h"
 #include "sequence/game/start.h"
 #include "sequence/parent.h"
+#include "support/headless.h"
 
 namespace {
 
 namespace game = Sequence::Game;
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            had_ = true;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
 
 class TextPause : public ::testing::Test {
   protected:
@@ -45,6 +73,18 @@ class TextPause : public ::testing::Test {
     }
     static void RunFrames(int count) {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(app::RunFrame());
+    }
+    // The next pause of the intro, or the first one of a new game once the intro has no more.
+    void NextPause() {
+        for (int i = 0; i < 2000 && Intro() != nullptr && Intro()->step < 4 && Intro()->textBox.waiting == 0;
+             ++i) {
+            ASSERT_TRUE(app::RunFrame());
+        }
+        if (Intro() == nullptr || Intro()->textBox.waiting == 0) {
+            app::ShutDown();
+            Start();
+        }
+        ASSERT_EQ(Intro()->textBox.waiting, 1);
     }
     // Answers the first pause and keeps the button down until the next pause comes.
     static void ReachAPauseWithTheButtonHeld() {
@@ -110,21 +150,95 @@ TEST_F(TextPause, AnyKeyOrButtonAnswersAPauseButLockingKeysDoNot) {
     for (const auto& c : cases) {
         for (const Way& way : WaysOf(c.key, c.button)) {
             SCOPED_TRACE(std::string(c.what) + ", " + way.name);
-            // The next pause of the intro, or the first one of a new game once the intro has no more.
-            for (int i = 0;
-                 i < 2000 && Intro() != nullptr && Intro()->step < 4 && Intro()->textBox.waiting == 0; ++i) {
-                ASSERT_TRUE(app::RunFrame());
-            }
-            if (Intro() == nullptr || Intro()->textBox.waiting == 0) {
-                app::ShutDown();
-                Start();
-            }
-            ASSERT_EQ(Intro()->textBox.waiting, 1);
+            NextPause();
             way.press();
             RunFrames(3);  // up to and over the next turn
             EXPECT_EQ(Intro()->textBox.waiting == 0, c.answers);
             way.release();
         }
+    }
+}
+
+void Down(int key) {
+    ASSERT_TRUE(platform_testing::PushKey(key, true));
+}
+void Up(int key) {
+    ASSERT_TRUE(platform_testing::PushKey(key, false));
+}
+void Tap(int key) {
+    Down(key);
+    Up(key);
+}
+void TapWith(int modifier, int key, int times = 1) {
+    Down(modifier);
+    for (int i = 0; i < times; ++i) Tap(key);
+    Up(modifier);
+}
+
+// Alt and Ctrl pressed and let go alone answer a pause as any key does; the window's own keys and the
+// modifiers that come with them never reach the game. Each window key is given as often as it takes to leave
+// the window as it was.
+TEST_F(TextPause, AltOrCtrlAloneAnswersAPauseButTheWindowsOwnKeysDoNot) {
+    test_support::TempDir home;
+    ScopedEnv homeVariable("HOME", home.path().string());
+    ScopedEnv config("XDG_CONFIG_HOME", (home.path() / "config").string());
+    ScopedEnv pictures("XDG_PICTURES_DIR", (home.path() / "shots").string());
+    constexpr int kLeftCtrl = 29, kRightCtrl = 157, kEnter = 28, kKeypadEnter = 156, kM = 50, kF = 33,
+                  kS = 31;
+    constexpr int kMinus = 12, kEquals = 13, kKeypadMinus = 74, kKeypadPlus = 78, kF11 = 87, kF12 = 88;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool answers;
+    } cases[] = {
+        {"left Alt alone", [] { Tap(kKeyLeftAlt); }, true},
+        {"right Alt alone", [] { Tap(kKeyRightAlt); }, true},
+        {"left Ctrl alone", [] { Tap(kLeftCtrl); }, true},
+        {"right Ctrl alone", [] { Tap(kRightCtrl); }, true},
+        {"Ctrl with a click",
+         [] {
+             Down(kLeftCtrl);
+             platform_testing::PushMouseButton(kMouseLeft, true);
+             platform_testing::PushMouseButton(kMouseLeft, false);
+             Up(kLeftCtrl);
+         },
+         true},
+        {"Alt still held", [] { Down(kKeyLeftAlt); }, false},
+        {"Ctrl still held", [] { Down(kRightCtrl); }, false},
+        {"Alt and Ctrl together",
+         [] {
+             Down(kKeyLeftAlt);
+             Tap(kLeftCtrl);
+             Up(kKeyLeftAlt);
+         },
+         false},
+        {"Alt let go as the window loses the focus (Alt+Tab)",
+         [] {
+             Tap(kKeyLeftAlt);
+             platform_testing::PushFocus(false);
+             platform_testing::PushFocus(true);
+         },
+         false},
+        {"F11", [] { Tap(kF11), Tap(kF11); }, false},
+        {"Alt+Enter", [] { TapWith(kKeyLeftAlt, kEnter, 2); }, false},
+        {"right Alt+keypad Enter", [] { TapWith(kKeyRightAlt, kKeypadEnter, 2); }, false},
+        {"F12", [] { Tap(kF12); }, false},
+        {"Alt+S", [] { TapWith(kKeyLeftAlt, kS); }, false},
+        {"Ctrl+M", [] { TapWith(kLeftCtrl, kM, 2); }, false},
+        {"Ctrl+F", [] { TapWith(kRightCtrl, kF, 3); }, false},
+        {"Ctrl+minus", [] { TapWith(kLeftCtrl, kMinus); }, false},
+        {"Ctrl+plus", [] { TapWith(kLeftCtrl, kEquals); }, false},
+        {"Ctrl+keypad minus", [] { TapWith(kLeftCtrl, kKeypadMinus); }, false},
+        {"Ctrl+keypad plus", [] { TapWith(kRightCtrl, kKeypadPlus); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NextPause();
+        c.act();
+        RunFrames(3);
+        EXPECT_EQ(Intro()->textBox.waiting == 0, c.answers);
+        platform_testing::ReleaseAllInput();
+        EXPECT_FALSE(platform_testing::IsFullScreen());
     }
 }
 
