@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/locations.h"
+#include "app/pad_pointer.h"
 #include "app/test_script.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -34,6 +35,8 @@ FrameInput frameInput;
 // meanwhile is handed to the first frame after.
 bool holding = false;
 bool escapeWhileHolding = false;
+// A game controller moves the pointer, A clicks and B is Escape.
+PadPointer padPointer;
 constexpr int kAnyInput = kInputKeyboard | kInputPad | kInputMouse;
 
 constexpr const char* kWindowIcon = "data/image/system/icon.png";
@@ -111,6 +114,7 @@ bool StartUp(Options::Display display) {
     frameInput = FrameInput{};
     holding = false;
     escapeWhileHolding = false;
+    padPointer = PadPointer{};
     TakeHoldRequest();
     bool fullScreen = display == Options::Display::FullScreen;
     if (display == Options::Display::Ask) {
@@ -139,13 +143,18 @@ bool HoldingUntilReleased() {
 }
 
 void SampleInput(FrameInput& input) {
+    int mouseX = 0;
+    int mouseY = 0;
+    GetMousePosition(&mouseX, &mouseY);
+    PadState pad;
+    GetPadState(&pad);
     int x = 0;
     int y = 0;
-    GetMousePosition(&x, &y);
+    padPointer.update(mouseX, mouseY, pad, &x, &y);
     input.x = x;
     input.y = y;
-    ApplyClickRule(input, (GetMouseButtons() & kMouseLeft) != 0);
-    input.escape = IsKeyDown(kKeyEscape) != 0;
+    ApplyClickRule(input, (GetMouseButtons() & kMouseLeft) != 0 || (pad.buttons & kPadA) != 0);
+    input.escape = IsKeyDown(kKeyEscape) != 0 || (pad.buttons & kPadB) != 0;
     input.anyPressed = WasAnyInputPressed(kAnyInput) != 0;
     input.anyHeld = IsAnyInputHeld(kAnyInput) != 0;
 }

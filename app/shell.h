@@ -25,8 +25,9 @@ int Run(int argc, char** argv);
 
 // Either Alt key together with F4.
 bool AltF4Down();
-// Reads this frame's input from the devices: pointer, click rule (applied to the state `input` held in the
-// frame before), Escape and any input.
+// Reads this frame's input from the devices: pointer (the mouse's, or where a game controller moved it),
+// click rule (applied to the state `input` held in the frame before; the left button or the controller's A),
+// Escape (or the controller's B) and any input.
 void SampleInput(FrameInput& input);
 // The input the last frame sampled and handed to the screens (cleared by StartUp).
 const FrameInput& CurrentInput();

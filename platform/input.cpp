@@ -10,8 +10,11 @@
 // Ctrl+M is the key labelled M on AZERTY and Dvorak too); the game's own keys by their position.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -84,9 +87,63 @@ InputState& In() {
     return state;
 }
 
+// Joysticks that SDL knows no controller layout for: their buttons and hats count as "any pad button".
 std::vector<SDL_Joystick*>& Pads() {
     static std::vector<SDL_Joystick*> pads;
     return pads;
+}
+
+// Game controllers, plugged in or out at any time, merged into one: a button is held while any controller
+// holds it, and the left stick of the controller that leans furthest counts.
+struct Controller {
+    SDL_GameController* handle = nullptr;
+    std::uint32_t buttons = 0;  // bit n: SDL_GameControllerButton n held
+    int stickX = 0;
+    int stickY = 0;
+};
+struct Controllers {
+    std::map<SDL_JoystickID, Controller> open;
+    std::array<Latch, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+    bool pressedSinceAsked = false;  // a button that counts as "any pad button" went down
+};
+Controllers& Ctl() {
+    static Controllers controllers;
+    return controllers;
+}
+
+// The d-pad moves the pointer, as the mouse's motion does, and the guide button belongs to the system:
+// neither is "any pad button".
+bool CountsAsAnyPadButton(int button) {
+    return button != SDL_CONTROLLER_BUTTON_GUIDE && button != SDL_CONTROLLER_BUTTON_DPAD_UP &&
+           button != SDL_CONTROLLER_BUTTON_DPAD_DOWN && button != SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+           button != SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+}
+
+void UpdateControllerButton(int button) {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    bool held = false;
+    for (const auto& [id, controller] : Ctl().open) held = held || (controller.buttons >> button & 1u) != 0;
+    Ctl().buttons[static_cast<size_t>(button)].set(held);
+}
+
+void OpenController(int deviceIndex) {
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (handle == nullptr) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    if (Ctl().open.count(id) != 0) {
+        SDL_GameControllerClose(handle);  // already open: SDL counts the opens
+        return;
+    }
+    Ctl().open[id].handle = handle;
+}
+
+void CloseController(SDL_JoystickID id) {
+    auto found = Ctl().open.find(id);
+    if (found == Ctl().open.end()) return;
+    SDL_GameControllerClose(found->second.handle);
+    Ctl().open.erase(found);
+    // What it held is let go.
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) UpdateControllerButton(b);
 }
 
 // DirectInput scan code → SDL scancode (SDL_SCANCODE_UNKNOWN where the key has no counterpart).
@@ -265,15 +322,23 @@ int ButtonIndex(Uint8 button) {
 
 void OpenGamePads() {
     if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
-    CloseGamePads();
+    for (SDL_Joystick* pad : Pads()) SDL_JoystickClose(pad);
+    Pads().clear();
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_Joystick* pad = SDL_JoystickOpen(i)) Pads().push_back(pad);
+        if (SDL_IsGameController(i)) {
+            OpenController(i);
+        } else if (SDL_Joystick* pad = SDL_JoystickOpen(i)) {
+            Pads().push_back(pad);
+        }
     }
 }
 
 void CloseGamePads() {
     for (SDL_Joystick* pad : Pads()) SDL_JoystickClose(pad);
     Pads().clear();
+    while (!Ctl().open.empty()) CloseController(Ctl().open.begin()->first);
+    for (Latch& button : Ctl().buttons) button.force(false);
+    Ctl().pressedSinceAsked = false;
 }
 
 void HandleInputEvent(const SDL_Event& event) {
@@ -282,6 +347,37 @@ void HandleInputEvent(const SDL_Event& event) {
         case SDL_JOYDEVICEREMOVED:
             OpenGamePads();
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto found = Ctl().open.find(event.cbutton.which);
+            const int button = event.cbutton.button;
+            if (found == Ctl().open.end() || button >= SDL_CONTROLLER_BUTTON_MAX) break;
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down && !Ctl().buttons[button].down() && CountsAsAnyPadButton(button)) {
+                Ctl().pressedSinceAsked = true;
+                In().loneModifier = SDL_SCANCODE_UNKNOWN;
+            }
+            if (down) {
+                found->second.buttons |= 1u << button;
+            } else {
+                found->second.buttons &= ~(1u << button);
+            }
+            UpdateControllerButton(button);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            auto found = Ctl().open.find(event.caxis.which);
+            if (found == Ctl().open.end()) break;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) found->second.stickX = event.caxis.value;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) found->second.stickY = event.caxis.value;
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Scancode key = event.key.keysym.scancode;
@@ -328,6 +424,7 @@ void InputFocusLost() {
 void EndInputFrame() {
     for (Latch& key : In().keys) key.endFrame();
     for (Latch& button : In().buttons) button.endFrame();
+    for (Latch& button : Ctl().buttons) button.endFrame();
 }
 
 }  // namespace platform_detail
@@ -392,6 +489,7 @@ int WasAnyInputPressed(int mask) {
         pressed = std::exchange(In().keyPressedSinceAsked, false) || lone;
     }
     if (mask & kInputMouse) pressed = std::exchange(In().buttonPressedSinceAsked, false) || pressed;
+    if (mask & kInputPad) pressed = std::exchange(Ctl().pressedSinceAsked, false) || pressed;
     return pressed ? 1 : 0;
 }
 
@@ -400,6 +498,11 @@ int IsAnyInputHeld(int mask) {
     if (mask & kInputKeyboard) {
         for (int key = 1; key < SDL_NUM_SCANCODES; ++key) {
             if (In().keys[static_cast<size_t>(key)].down() && !IgnoredForAnyKey(key)) return 1;
+        }
+    }
+    if (mask & kInputPad) {
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+            if (Ctl().buttons[static_cast<size_t>(b)].down() && CountsAsAnyPadButton(b)) return 1;
         }
     }
     if ((mask & kInputPad) && !Pads().empty()) {
@@ -419,6 +522,80 @@ int IsAnyInputHeld(int mask) {
         }
     }
     return 0;
+}
+
+int GetPadState(PadState* state) {
+    if (state == nullptr) return -1;
+    *state = PadState{};
+    int leaning = 0;
+    for (const auto& [id, controller] : Ctl().open) {
+        const int lean = std::max(std::abs(controller.stickX), std::abs(controller.stickY));
+        if (lean > leaning) {
+            leaning = lean;
+            state->stickX = controller.stickX;
+            state->stickY = controller.stickY;
+        }
+    }
+    const struct {
+        int bit;
+        SDL_GameControllerButton button;
+    } buttons[] = {{kPadA, SDL_CONTROLLER_BUTTON_A},
+                   {kPadB, SDL_CONTROLLER_BUTTON_B},
+                   {kPadStart, SDL_CONTROLLER_BUTTON_START},
+                   {kPadUp, SDL_CONTROLLER_BUTTON_DPAD_UP},
+                   {kPadDown, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+                   {kPadLeft, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+                   {kPadRight, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+    for (const auto& b : buttons) {
+        if (Ctl().buttons[b.button].frame()) state->buttons |= b.bit;
+    }
+    return static_cast<int>(Ctl().open.size());
+}
+
+int platform_testing::AttachController() {
+    // The headless window never has the keyboard focus, and SDL drops a controller's events without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return -1;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) return -1;
+    return SDL_JoystickGetDeviceInstanceID(index);
+}
+
+namespace {
+
+SDL_Joystick* VirtualController(int controller) {
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(controller);
+    if (joystick == nullptr) {
+        // Not opened yet (its plug-in event not pumped): open it for the test.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == controller) OpenController(i);
+        }
+        joystick = SDL_JoystickFromInstanceID(controller);
+    }
+    return joystick;
+}
+
+}  // namespace
+
+bool platform_testing::SetControllerStick(int controller, int x, int y) {
+    SDL_Joystick* joystick = VirtualController(controller);
+    return joystick != nullptr &&
+           SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x)) == 0 &&
+           SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y)) == 0;
+}
+
+bool platform_testing::SetControllerButton(int controller, int button, bool down) {
+    SDL_Joystick* joystick = VirtualController(controller);
+    return joystick != nullptr && SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0) == 0;
+}
+
+bool platform_testing::DetachController(int controller) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == controller) return SDL_JoystickDetachVirtual(i) == 0;
+    }
+    return false;
 }
 
 void platform_testing::SetMouse(int x, int y, int buttons) {

@@ -166,8 +166,24 @@ int IsAnyInputDown(int mask);
 int WasAnyInputPressed(int mask);
 int IsAnyInputHeld(int mask);
 
-// Gives the processor to other programs for about the given time (used while waiting for input to be
-// released).
+// Game controllers, plugged in or out at any time, merged into one: the left stick as the controller reports
+// it (-32768..32767, right and down positive) and the buttons held in this frame, as a mask of kPad*. Returns
+// the number of controllers connected. The d-pad and the guide button are not "any pad button" above.
+constexpr int kPadA = 1;
+constexpr int kPadB = 2;
+constexpr int kPadStart = 4;
+constexpr int kPadUp = 8;
+constexpr int kPadDown = 16;
+constexpr int kPadLeft = 32;
+constexpr int kPadRight = 64;
+struct PadState {
+    int stickX = 0;
+    int stickY = 0;
+    int buttons = 0;
+};
+int GetPadState(PadState* state);
+
+// Gives the processor to other programs for about the given time, keeping the input state current.
 void Idle(int milliseconds);
 
 // ---------------------------------------------------------------------------------------------------------------
