@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/choices.h"
 #include "app/dialog_text.h"
 #include "app/locations.h"
+#include "app/pad_pointer.h"
 #include "app/settings.h"
 #include "app/test_script.h"
 #include "platform/platform.h"
@@ -34,6 +36,13 @@ namespace {
 FrameInput frameInput;
 // The player's choices while the game runs (nothing is remembered unless Run set a file's place).
 ChoiceKeeper choices;
+// The game stands still until every key and button has been let go (a screen asked for it). Escape pressed
+// meanwhile is handed to the first frame after.
+bool holding = false;
+bool escapeWhileHolding = false;
+// A game controller moves the pointer, A clicks and B is Escape.
+PadPointer padPointer;
+constexpr int kAnyInput = kInputKeyboard | kInputPad | kInputMouse;
 
 constexpr const char* kWindowIcon = "data/image/system/icon.png";
 
@@ -103,6 +112,10 @@ int FindWhatTheGameNeeds(const Options& options) {
 
 bool StartUp(Options::Display display) {
     frameInput = FrameInput{};
+    holding = false;
+    escapeWhileHolding = false;
+    padPointer = PadPointer{};
+    TakeHoldRequest();
     bool fullScreen = display == Options::Display::FullScreen;
     if (display == Options::Display::Ask) {
         fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
@@ -125,19 +138,46 @@ const FrameInput& CurrentInput() {
     return frameInput;
 }
 
+bool HoldingUntilReleased() {
+    return holding;
+}
+
+void SampleInput(FrameInput& input) {
+    int mouseX = 0;
+    int mouseY = 0;
+    GetMousePosition(&mouseX, &mouseY);
+    PadState pad;
+    GetPadState(&pad);
+    int x = 0;
+    int y = 0;
+    padPointer.update(mouseX, mouseY, pad, &x, &y);
+    input.x = x;
+    input.y = y;
+    ApplyClickRule(input, (GetMouseButtons() & kMouseLeft) != 0 || (pad.buttons & kPadA) != 0);
+    input.escape = IsKeyDown(kKeyEscape) != 0 || (pad.buttons & kPadB) != 0;
+    input.anyPressed = WasAnyInputPressed(kAnyInput) != 0;
+    input.anyHeld = IsAnyInputHeld(kAnyInput) != 0;
+}
+
 bool RunFrame() {
     if (PumpMessages() != 0) return false;
     choices.update();
+    // Kept on purpose: while the game is held, nothing is updated or drawn again and the picture stands; the
+    // frame in which the last key or button is seen let go still stands, and the game goes on in the next.
+    if (holding) {
+        if (Sequence::root->quitRequested || AltF4Down()) return false;
+        SampleInput(frameInput);
+        escapeWhileHolding = escapeWhileHolding || frameInput.escape;
+        holding = frameInput.anyHeld || frameInput.anyPressed;
+        return PresentFrame() == 0;
+    }
     if (ClearDrawTarget() != 0) return false;
     if (Sequence::root->quitRequested) return false;
     if (AltF4Down()) return false;
-    int x = 0;
-    int y = 0;
-    GetMousePosition(&x, &y);
-    frameInput.x = x;
-    frameInput.y = y;
-    ApplyClickRule(frameInput, (GetMouseButtons() & kMouseLeft) != 0);
+    SampleInput(frameInput);
+    frameInput.escape = frameInput.escape || std::exchange(escapeWhileHolding, false);
     Sequence::root->update(frameInput);
+    holding = TakeHoldRequest();
     return PresentFrame() == 0;
 }
 

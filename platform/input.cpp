@@ -6,11 +6,15 @@
 // last frame counts as held for one frame, a release likewise (see Latch).
 //
 // The window's own keys (full screen, mute, volume, screenshot, scaling filter) are handled here and never
-// reach the game.
+// reach the game. They are known by their meaning (SDL's key codes, as the keyboard layout labels the keys:
+// Ctrl+M is the key labelled M on AZERTY and Dvorak too); the game's own keys by their position.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +75,10 @@ struct InputState {
     // A press since the last IsAnyInputDown, for callers that ask less often than once a frame.
     bool keyPressedSinceAsked = false;
     bool buttonPressedSinceAsked = false;
+    // Alt or Ctrl pressed with no other key since, and whether it was then let go so: a press of its own for
+    // "any key", unless the window loses the focus in the same messages (Alt+Tab lets go of Alt that way).
+    SDL_Scancode loneModifier = SDL_SCANCODE_UNKNOWN;
+    bool loneModifierReleased = false;
     bool positionInjected = false;  // once a test sets the mouse, the pointer is no longer read
     int x = 0;
     int y = 0;
@@ -81,9 +89,63 @@ InputState& In() {
     return state;
 }
 
+// Joysticks that SDL knows no controller layout for: their buttons and hats count as "any pad button".
 std::vector<SDL_Joystick*>& Pads() {
     static std::vector<SDL_Joystick*> pads;
     return pads;
+}
+
+// Game controllers, plugged in or out at any time, merged into one: a button is held while any controller
+// holds it, and the left stick of the controller that leans furthest counts.
+struct Controller {
+    SDL_GameController* handle = nullptr;
+    std::uint32_t buttons = 0;  // bit n: SDL_GameControllerButton n held
+    int stickX = 0;
+    int stickY = 0;
+};
+struct Controllers {
+    std::map<SDL_JoystickID, Controller> open;
+    std::array<Latch, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+    bool pressedSinceAsked = false;  // a button that counts as "any pad button" went down
+};
+Controllers& Ctl() {
+    static Controllers controllers;
+    return controllers;
+}
+
+// The d-pad moves the pointer, as the mouse's motion does, and the guide button belongs to the system:
+// neither is "any pad button".
+bool CountsAsAnyPadButton(int button) {
+    return button != SDL_CONTROLLER_BUTTON_GUIDE && button != SDL_CONTROLLER_BUTTON_DPAD_UP &&
+           button != SDL_CONTROLLER_BUTTON_DPAD_DOWN && button != SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+           button != SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+}
+
+void UpdateControllerButton(int button) {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    bool held = false;
+    for (const auto& [id, controller] : Ctl().open) held = held || (controller.buttons >> button & 1u) != 0;
+    Ctl().buttons[static_cast<size_t>(button)].set(held);
+}
+
+void OpenController(int deviceIndex) {
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (handle == nullptr) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    if (Ctl().open.count(id) != 0) {
+        SDL_GameControllerClose(handle);  // already open: SDL counts the opens
+        return;
+    }
+    Ctl().open[id].handle = handle;
+}
+
+void CloseController(SDL_JoystickID id) {
+    auto found = Ctl().open.find(id);
+    if (found == Ctl().open.end()) return;
+    SDL_GameControllerClose(found->second.handle);
+    Ctl().open.erase(found);
+    // What it held is let go.
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) UpdateControllerButton(b);
 }
 
 // DirectInput scan code → SDL scancode (SDL_SCANCODE_UNKNOWN where the key has no counterpart).
@@ -181,14 +243,17 @@ const std::array<SDL_Scancode, 256>& KeyMap() {
     return map;
 }
 
+bool IsAltOrCtrl(int scancode) {
+    return scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT || scancode == SDL_SCANCODE_LCTRL ||
+           scancode == SDL_SCANCODE_RCTRL;
+}
+
 // Caps Lock, Kana and Kanji are locking keys that can read as held for a long time; they never count as "any
-// key". Nor do Alt and Ctrl, the modifiers of the window's own keys: Alt+Enter must not also continue the
-// text on screen. The game still reads Alt itself for Alt+F4.
+// key". Alt and Ctrl, the modifiers of the window's own keys, count only when pressed and let go alone, so
+// that Alt+Enter does not also continue the text on screen. The game still reads Alt itself for Alt+F4.
 bool IgnoredForAnyKey(int scancode) {
     return scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_INTERNATIONAL2 ||
-           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9) ||
-           scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT || scancode == SDL_SCANCODE_LCTRL ||
-           scancode == SDL_SCANCODE_RCTRL;
+           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9) || IsAltOrCtrl(scancode);
 }
 
 SDL_Scancode ToSdl(int scanCode) {
@@ -200,40 +265,57 @@ bool Held(SDL_Scancode a, SDL_Scancode b) {
     return In().keys[a].down() || In().keys[b].down();
 }
 
+enum class WindowKey { None, FullScreen, Screenshot, Mute, Quieter, Louder, ScaleFilter };
+
+// Which of the window's own keys a key press is, by the key's meaning. Plus is the key that carries "=" and
+// "+" on US keyboards, or a key of its own elsewhere.
+WindowKey WindowKeyOf(SDL_Keycode key, bool alt, bool ctrl) {
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
+        return WindowKey::FullScreen;
+    if (key == SDLK_F12 || (alt && key == SDLK_s)) return WindowKey::Screenshot;
+    // The keyboard's own mute and volume keys count without Ctrl.
+    if ((ctrl && key == SDLK_m) || key == SDLK_AUDIOMUTE || key == SDLK_MUTE) return WindowKey::Mute;
+    if ((ctrl && (key == SDLK_MINUS || key == SDLK_KP_MINUS)) || key == SDLK_VOLUMEDOWN)
+        return WindowKey::Quieter;
+    if ((ctrl && (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS)) || key == SDLK_VOLUMEUP)
+        return WindowKey::Louder;
+    if (ctrl && key == SDLK_f) return WindowKey::ScaleFilter;
+    return WindowKey::None;
+}
+
 // The window's own keys. Returns true when the key press was one of them, so the game does not see it.
-bool HandleWindowKey(SDL_Scancode key) {
+bool HandleWindowKey(SDL_Keycode key) {
     const bool alt = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
     const bool ctrl = Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-    if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER))) {
-        ToggleFullScreen();
-        return true;
-    }
-    if (key == SDL_SCANCODE_F12 || (alt && key == SDL_SCANCODE_S)) {
-        std::string path;
-        ShowNote(SaveScreenshot(&path) ? NoteText(Note::Screenshot, path) : NoteText(Note::ScreenshotFailed));
-        return true;
-    }
-    if ((ctrl && key == SDL_SCANCODE_M) || key == SDL_SCANCODE_MUTE) {
-        SetMasterMute(!MasterMuted());
-        ShowNote(MasterMuted() ? NoteText(Note::Muted) : NoteText(Note::Volume, MasterVolume()));
-        return true;
-    }
-    // Quieter and louder: Ctrl with minus and plus (the key that carries "=" and "+" on US keyboards), on the
-    // main keys or the keypad, and the keyboard's own volume keys. A step also ends a mute.
-    const bool quieter = (ctrl && (key == SDL_SCANCODE_MINUS || key == SDL_SCANCODE_KP_MINUS)) ||
-                         key == SDL_SCANCODE_VOLUMEDOWN;
-    const bool louder =
-        (ctrl && (key == SDL_SCANCODE_EQUALS || key == SDL_SCANCODE_KP_PLUS)) || key == SDL_SCANCODE_VOLUMEUP;
-    if (quieter || louder) {
-        SetMasterMute(false);
-        SetMasterVolume(MasterVolume() + (louder ? kVolumeStep : -kVolumeStep));
-        ShowNote(NoteText(Note::Volume, MasterVolume()));
-        return true;
-    }
-    if (ctrl && key == SDL_SCANCODE_F) {
-        SetScaleFilter((GetScaleFilter() + 1) % 3);
-        ShowNote(NoteText(Note::Scaling, GetScaleFilter()));
-        return true;
+    switch (WindowKeyOf(key, alt, ctrl)) {
+        case WindowKey::None:
+            return false;
+        case WindowKey::FullScreen:
+            ToggleFullScreen();
+            return true;
+        case WindowKey::Screenshot: {
+            std::string path;
+            ShowNote(SaveScreenshot(&path) ? NoteText(Note::Screenshot, path)
+                                           : NoteText(Note::ScreenshotFailed));
+            return true;
+        }
+        case WindowKey::Mute:
+            SetMasterMute(!MasterMuted());
+            ShowNote(MasterMuted() ? NoteText(Note::Muted) : NoteText(Note::Volume, MasterVolume()));
+            return true;
+        case WindowKey::Quieter:
+        case WindowKey::Louder: {
+            // A step also ends a mute.
+            const bool louder = WindowKeyOf(key, alt, ctrl) == WindowKey::Louder;
+            SetMasterMute(false);
+            SetMasterVolume(MasterVolume() + (louder ? kVolumeStep : -kVolumeStep));
+            ShowNote(NoteText(Note::Volume, MasterVolume()));
+            return true;
+        }
+        case WindowKey::ScaleFilter:
+            SetScaleFilter((GetScaleFilter() + 1) % 3);
+            ShowNote(NoteText(Note::Scaling, GetScaleFilter()));
+            return true;
     }
     return false;
 }
@@ -255,15 +337,23 @@ int ButtonIndex(Uint8 button) {
 
 void OpenGamePads() {
     if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
-    CloseGamePads();
+    for (SDL_Joystick* pad : Pads()) SDL_JoystickClose(pad);
+    Pads().clear();
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_Joystick* pad = SDL_JoystickOpen(i)) Pads().push_back(pad);
+        if (SDL_IsGameController(i)) {
+            OpenController(i);
+        } else if (SDL_Joystick* pad = SDL_JoystickOpen(i)) {
+            Pads().push_back(pad);
+        }
     }
 }
 
 void CloseGamePads() {
     for (SDL_Joystick* pad : Pads()) SDL_JoystickClose(pad);
     Pads().clear();
+    while (!Ctl().open.empty()) CloseController(Ctl().open.begin()->first);
+    for (Latch& button : Ctl().buttons) button.force(false);
+    Ctl().pressedSinceAsked = false;
 }
 
 void HandleInputEvent(const SDL_Event& event) {
@@ -272,15 +362,56 @@ void HandleInputEvent(const SDL_Event& event) {
         case SDL_JOYDEVICEREMOVED:
             OpenGamePads();
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto found = Ctl().open.find(event.cbutton.which);
+            const int button = event.cbutton.button;
+            if (found == Ctl().open.end() || button >= SDL_CONTROLLER_BUTTON_MAX) break;
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down && !Ctl().buttons[button].down() && CountsAsAnyPadButton(button)) {
+                Ctl().pressedSinceAsked = true;
+                In().loneModifier = SDL_SCANCODE_UNKNOWN;
+            }
+            if (down) {
+                found->second.buttons |= 1u << button;
+            } else {
+                found->second.buttons &= ~(1u << button);
+            }
+            UpdateControllerButton(button);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            auto found = Ctl().open.find(event.caxis.which);
+            if (found == Ctl().open.end()) break;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) found->second.stickX = event.caxis.value;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) found->second.stickY = event.caxis.value;
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Scancode key = event.key.keysym.scancode;
             if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES) break;
             const bool down = event.type == SDL_KEYDOWN;
             if (down && event.key.repeat != 0) break;
-            if (down && !In().keys[key].down() && HandleWindowKey(key)) break;
-            if (down && !In().keys[key].down() && !IgnoredForAnyKey(key)) In().keyPressedSinceAsked = true;
-            In().keys[key].set(down);
+            InputState& in = In();
+            if (down && !in.keys[key].down()) {
+                // Alt or Ctrl is alone while no other key, Alt or Ctrl comes with it.
+                const bool otherModifierHeld = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT) ||
+                                               Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
+                in.loneModifier = IsAltOrCtrl(key) && !otherModifierHeld ? key : SDL_SCANCODE_UNKNOWN;
+                if (HandleWindowKey(event.key.keysym.sym)) break;
+                if (!IgnoredForAnyKey(key)) in.keyPressedSinceAsked = true;
+            } else if (!down && key == in.loneModifier && in.keys[key].down()) {
+                in.loneModifier = SDL_SCANCODE_UNKNOWN;
+                in.loneModifierReleased = true;
+            }
+            in.keys[key].set(down);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -288,7 +419,10 @@ void HandleInputEvent(const SDL_Event& event) {
             const int index = ButtonIndex(event.button.button);
             if (index < 0) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down) In().buttonPressedSinceAsked = true;
+            if (down) {
+                In().buttonPressedSinceAsked = true;
+                In().loneModifier = SDL_SCANCODE_UNKNOWN;  // Ctrl+click is a click, not a lone Ctrl
+            }
             In().buttons[static_cast<size_t>(index)].set(down);
             break;
         }
@@ -297,9 +431,15 @@ void HandleInputEvent(const SDL_Event& event) {
     }
 }
 
+void InputFocusLost() {
+    In().loneModifier = SDL_SCANCODE_UNKNOWN;
+    In().loneModifierReleased = false;
+}
+
 void EndInputFrame() {
     for (Latch& key : In().keys) key.endFrame();
     for (Latch& button : In().buttons) button.endFrame();
+    for (Latch& button : Ctl().buttons) button.endFrame();
 }
 
 }  // namespace platform_detail
@@ -352,16 +492,32 @@ int IsKeyDown(int scanCode) {
 }
 
 int IsAnyInputDown(int mask) {
-    // The text box asks only on every third frame: a tap between two of its questions still counts, once.
+    // A caller that asks less often than once a frame still sees a tap between two of its questions, once.
+    if (WasAnyInputPressed(mask)) return 1;
+    return IsAnyInputHeld(mask);
+}
+
+int WasAnyInputPressed(int mask) {
     bool pressed = false;
-    if (mask & kInputKeyboard) pressed = std::exchange(In().keyPressedSinceAsked, false) || pressed;
+    if (mask & kInputKeyboard) {
+        const bool lone = std::exchange(In().loneModifierReleased, false);
+        pressed = std::exchange(In().keyPressedSinceAsked, false) || lone;
+    }
     if (mask & kInputMouse) pressed = std::exchange(In().buttonPressedSinceAsked, false) || pressed;
-    if (pressed) return 1;
-    // Otherwise what is held now: a wait for release (the text box's) ends as soon as the input is let go,
-    // not at the end of the frame.
+    if (mask & kInputPad) pressed = std::exchange(Ctl().pressedSinceAsked, false) || pressed;
+    return pressed ? 1 : 0;
+}
+
+int IsAnyInputHeld(int mask) {
+    // What is held now, as the last event said: a wait for release ends as soon as the input is let go.
     if (mask & kInputKeyboard) {
         for (int key = 1; key < SDL_NUM_SCANCODES; ++key) {
             if (In().keys[static_cast<size_t>(key)].down() && !IgnoredForAnyKey(key)) return 1;
+        }
+    }
+    if (mask & kInputPad) {
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+            if (Ctl().buttons[static_cast<size_t>(b)].down() && CountsAsAnyPadButton(b)) return 1;
         }
     }
     if ((mask & kInputPad) && !Pads().empty()) {
@@ -383,6 +539,80 @@ int IsAnyInputDown(int mask) {
     return 0;
 }
 
+int GetPadState(PadState* state) {
+    if (state == nullptr) return -1;
+    *state = PadState{};
+    int leaning = 0;
+    for (const auto& [id, controller] : Ctl().open) {
+        const int lean = std::max(std::abs(controller.stickX), std::abs(controller.stickY));
+        if (lean > leaning) {
+            leaning = lean;
+            state->stickX = controller.stickX;
+            state->stickY = controller.stickY;
+        }
+    }
+    const struct {
+        int bit;
+        SDL_GameControllerButton button;
+    } buttons[] = {{kPadA, SDL_CONTROLLER_BUTTON_A},
+                   {kPadB, SDL_CONTROLLER_BUTTON_B},
+                   {kPadStart, SDL_CONTROLLER_BUTTON_START},
+                   {kPadUp, SDL_CONTROLLER_BUTTON_DPAD_UP},
+                   {kPadDown, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+                   {kPadLeft, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+                   {kPadRight, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+    for (const auto& b : buttons) {
+        if (Ctl().buttons[b.button].frame()) state->buttons |= b.bit;
+    }
+    return static_cast<int>(Ctl().open.size());
+}
+
+int platform_testing::AttachController() {
+    // The headless window never has the keyboard focus, and SDL drops a controller's events without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return -1;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) return -1;
+    return SDL_JoystickGetDeviceInstanceID(index);
+}
+
+namespace {
+
+SDL_Joystick* VirtualController(int controller) {
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(controller);
+    if (joystick == nullptr) {
+        // Not opened yet (its plug-in event not pumped): open it for the test.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == controller) OpenController(i);
+        }
+        joystick = SDL_JoystickFromInstanceID(controller);
+    }
+    return joystick;
+}
+
+}  // namespace
+
+bool platform_testing::SetControllerStick(int controller, int x, int y) {
+    SDL_Joystick* joystick = VirtualController(controller);
+    return joystick != nullptr &&
+           SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x)) == 0 &&
+           SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y)) == 0;
+}
+
+bool platform_testing::SetControllerButton(int controller, int button, bool down) {
+    SDL_Joystick* joystick = VirtualController(controller);
+    return joystick != nullptr && SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0) == 0;
+}
+
+bool platform_testing::DetachController(int controller) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == controller) return SDL_JoystickDetachVirtual(i) == 0;
+    }
+    return false;
+}
+
 void platform_testing::SetMouse(int x, int y, int buttons) {
     In().positionInjected = true;
     In().x = x;
@@ -398,6 +628,7 @@ void platform_testing::SetKey(int scanCode, bool down) {
 void platform_testing::ReleaseAllInput() {
     In().keyPressedSinceAsked = false;
     In().buttonPressedSinceAsked = false;
+    InputFocusLost();
     for (Latch& key : In().keys) key.force(false);
     for (Latch& button : In().buttons) button.force(false);
 }

@@ -67,6 +67,8 @@ void HandleInputEvent(const SDL_Event& event);
 // Ends the frame the game has sampled (PresentFrame): a press or release since then counted for it, later
 // ones count for the next frame.
 void EndInputFrame();
+// The window lost the keyboard focus: Alt or Ctrl let go with it was not pressed alone.
+void InputFocusLost();
 void OpenGamePads();
 void CloseGamePads();
 

@@ -43,8 +43,8 @@ int PresentFrame();
 // minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
 // never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the mute key) mute, Ctrl+minus and Ctrl+plus
 // (also on the keypad, and the keyboard's volume keys) quieter and louder, F12 or Alt+S screenshot, Ctrl+F
-// scaling. Mute, volume, scaling and screenshots show a short note in a corner of the window, over the
-// picture and never in it.
+// scaling. They are known by the keys' labels in the keyboard layout. Mute, volume, scaling and screenshots
+// show a short note in a corner of the window, over the picture and never in it.
 int PumpMessages();
 // 1 in a window, 0 in full screen (as set, or as switched by the player).
 int GetWindowedMode();
@@ -179,11 +179,32 @@ constexpr int kInputPad = 2;
 constexpr int kInputMouse = 4;
 // Non-zero while any key (not Caps Lock, Kana, Kanji, Alt or Ctrl), pad button or mouse button selected by
 // the mask is held now, and also when a key or mouse button selected was pressed since the last call, so that
-// a caller that asks less often than once a frame still sees a tap, once.
+// a caller that asks less often than once a frame still sees a tap, once. Alt or Ctrl counts as pressed when
+// it is let go with no other key pressed while it was held; the window's own keys never count.
 int IsAnyInputDown(int mask);
+// The two halves of IsAnyInputDown: a press since the last call of either (once per press), and what is held
+// now.
+int WasAnyInputPressed(int mask);
+int IsAnyInputHeld(int mask);
 
-// Gives the processor to other programs for about the given time (used while waiting for input to be
-// released).
+// Game controllers, plugged in or out at any time, merged into one: the left stick as the controller reports
+// it (-32768..32767, right and down positive) and the buttons held in this frame, as a mask of kPad*. Returns
+// the number of controllers connected. The d-pad and the guide button are not "any pad button" above.
+constexpr int kPadA = 1;
+constexpr int kPadB = 2;
+constexpr int kPadStart = 4;
+constexpr int kPadUp = 8;
+constexpr int kPadDown = 16;
+constexpr int kPadLeft = 32;
+constexpr int kPadRight = 64;
+struct PadState {
+    int stickX = 0;
+    int stickY = 0;
+    int buttons = 0;
+};
+int GetPadState(PadState* state);
+
+// Gives the processor to other programs for about the given time, keeping the input state current.
 void Idle(int milliseconds);
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -25,6 +25,15 @@ void ReleaseAllInput();
 bool PushKey(int scanCode, bool down);
 bool PushMouseButton(int button, bool down);
 
+// A game controller plugged in as a player would (SDL's virtual controller, which goes through the same
+// events as a real one). Returns its number, or -1. The stick takes -32768..32767 each way; buttons are
+// numbered as SDL_GameControllerButton (0 A, 1 B, 6 Start, 11..14 d-pad up, down, left, right). The changes
+// reach the game with the next PumpMessages.
+int AttachController();
+bool SetControllerStick(int controller, int x, int y);
+bool SetControllerButton(int controller, int button, bool down);
+bool DetachController(int controller);
+
 // Queues the window's loss or gain of the input focus. While unfocused, PumpMessages waits, calling the pump
 // hook on every round so that a test can give the focus back.
 void PushFocus(bool focused);

@@ -10,6 +10,7 @@
 #include "platform/sjis.h"
 #include "platform/testing.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 #include "ui/message_window.h"
 #include "ui/text_box.h"
 
@@ -68,7 +69,7 @@ TEST_F(SmoothText, RemarksAndScriptsAreSmoothWithAFaintShadowWhereThePlainTypePu
     TextBox box;
     const std::string script = ToSjis(line + "BCE");
     box.start(script.c_str());
-    for (int i = 0; i < 3 * static_cast<int>(line.size() / 3); ++i) box.update();
+    for (int i = 0; i < 3 * static_cast<int>(line.size() / 3); ++i) box.update(FrameInput{});
     ASSERT_EQ(SjisToUtf8(box.page[0]), line);
 
     const struct {
