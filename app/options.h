@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/language.h"
+
 namespace app {
 
 struct Options {
     enum class Display { Ask, Windowed, FullScreen };
     Display display = Display::Ask;
-    std::string dataDir;  // --datadir: the folder that holds image/, BGM/ and SE/
-    std::string saveDir;  // --savedir: the folder of save.dat
+    std::string dataDir;                      // --datadir: the folder that holds image/, BGM/ and SE/
+    std::string saveDir;                      // --savedir: the folder of save.dat
+    Language language = Language::kJapanese;  // --lang en|ja; never taken from the locale
     bool help = false;
     bool version = false;
     // For automated tests only (not listed in --help): run headless, driven by a script of input.
@@ -19,7 +22,7 @@ struct Options {
 };
 
 // Parses argv[1..argc). Returns false with a one-line reason in `error` for an unknown option, a missing
-// value or a value given to an option that takes none.
+// value, a value given to an option that takes none, or a language other than en and ja.
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
 // The text --help prints: usage and every option meant for players.

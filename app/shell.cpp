@@ -16,6 +16,7 @@
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 
 #ifndef MIRELUNDE_INSTALL_DATA_RELATIVE
 #define MIRELUNDE_INSTALL_DATA_RELATIVE ""
@@ -105,10 +106,11 @@ bool StartUp(Options::Display display) {
     frameInput = FrameInput{};
     bool fullScreen = display == Options::Display::FullScreen;
     if (display == Options::Display::Ask) {
-        fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
+        fullScreen = InEnglish() ? AskYesNo("Start-up", "Start in full screen?", "Yes", "No")
+                                 : AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
     }
     SetWindowedMode(fullScreen ? 0 : 1);
-    SetWindowTitle(Sjis("読み込み中…"));
+    SetWindowTitle(InEnglish() ? "Loading..." : Sjis("読み込み中…"));
     if (InitMedia() != 0) return false;
     SetWindowIcon(kWindowIcon);
     SetWindowTitle(Sjis("mirelunde"));
@@ -167,6 +169,7 @@ int Run(int argc, char** argv) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
+    SetGameLanguage(options.language);
     std::unique_ptr<TestScript> script;
     if (!options.testScript.empty()) {
         std::vector<ScriptStep> steps;

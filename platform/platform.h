@@ -24,8 +24,9 @@
 void SetWindowedMode(int windowed);
 // Window caption (Shift_JIS); may be called before and after InitMedia.
 void SetWindowTitle(const char* title);
-// The native Yes/No question shown before the window exists. Returns true only for an explicit Yes.
-bool AskYesNo(const char* caption, const char* text);
+// The native Yes/No question shown before the window exists. Returns true only for an explicit Yes. The
+// buttons read "はい" and "いいえ" unless other labels are given (Shift_JIS).
+bool AskYesNo(const char* caption, const char* text, const char* yes = nullptr, const char* no = nullptr);
 // Opens the window (or full screen), the renderer and the audio device. Returns 0 on success, -1 on failure;
 // without an audio device the game runs on silently.
 int InitMedia();
@@ -105,6 +106,9 @@ constexpr int kFontAntialiased = 1;
 int CreateFontHandle(const char* face, int size, int thickness, int type);
 // Draws one line of Shift_JIS text with its top-left corner at (x, y).
 int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font);
+// The width in pixels of one line of Shift_JIS text in a font as DrawFontText would set it; -1 when the font
+// or the text cannot be measured.
+int GetFontTextWidth(const char* text, int font);
 // As DrawFontText, with printf formatting.
 int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));

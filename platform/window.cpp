@@ -356,14 +356,16 @@ void SetWindowTitle(const char* title) {
     if (w.window != nullptr) SDL_SetWindowTitle(w.window, Utf8Title().c_str());
 }
 
-bool AskYesNo(const char* caption, const char* text) {
+bool AskYesNo(const char* caption, const char* text, const char* yes, const char* no) {
     WindowState& w = W();
     if (w.headless) return w.yesNoAnswer;
     std::string captionUtf8 = SjisToUtf8(caption != nullptr ? caption : "");
     std::string textUtf8 = SjisToUtf8(text != nullptr ? text : "");
+    const std::string yesUtf8 = yes != nullptr ? SjisToUtf8(yes) : std::string("はい");
+    const std::string noUtf8 = no != nullptr ? SjisToUtf8(no) : std::string("いいえ");
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yesUtf8.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, noUtf8.c_str()},
     };
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "ui/language.h"
+#include "ui/text_layout.h"
 
 namespace {
 
@@ -15,7 +17,8 @@ constexpr int kTurn = 3;  // the script advances on every third update
 
 TextBox::TextBox() {
     frameImage = LoadImageFile("data/image/system/horror1.png");
-    font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontPlain);
+    font = CreateFontHandle(TextFace(), 30, 3, TextFontType());
+    latin = InEnglish();
 }
 
 void TextBox::start(const char* text) {
@@ -25,6 +28,7 @@ void TextBox::start(const char* text) {
     row = 0;
     position = 0;
     frameCounter = 0;
+    if (latin) layOutLatinPage();
 }
 
 void TextBox::update() {
@@ -33,6 +37,10 @@ void TextBox::update() {
     if (finished == 1) return;
     if (waiting == 1) {
         if (PumpMessages() == 0 && IsAnyInputDown(kAnyInput)) waiting = 0;
+        return;
+    }
+    if (latin) {
+        typeLatin();
         return;
     }
 
@@ -45,7 +53,7 @@ void TextBox::update() {
         case 'B':
             // Kept on purpose: a key or button still held from the last click must be let go first; the
             // picture stays frozen meanwhile, and the wait below then needs a fresh press.
-            while (PumpMessages() == 0 && IsAnyInputDown(kAnyInput)) Idle(1);
+            holdUntilReleased();
             position += 1;
             waiting = 1;
             page[row][2 * column] = clickMark[0];
@@ -91,9 +99,15 @@ void TextBox::newLine() {
     }
 }
 
+void TextBox::holdUntilReleased() {
+    while (PumpMessages() == 0 && IsAnyInputDown(kAnyInput)) Idle(1);
+}
+
 void TextBox::draw() const {
-    DrawImage(10, 350, frameImage, true);
+    using namespace text_layout;
+    DrawImage(kBoxX, kBoxY, frameImage, true);
     for (int r = 0; r < kRows; ++r) {
-        DrawFontText(30, 400 + 30 * r, page[r], MakeColor(255, 255, 255), font);
+        const char* text = latin ? latinRows[r].c_str() : page[r];
+        DrawFontText(kTextX, kTextY + kRowPitch * r, text, MakeColor(255, 255, 255), font);
     }
 }

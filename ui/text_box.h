@@ -2,15 +2,21 @@
 // for a key or button where the script says so.
 //
 // Script format: "@" new row, "B" wait for a click, "C" clear the page, "E" end; any other byte starts a
-// two-byte character cell (its second byte is taken as it is).
+// two-byte character cell (its second byte is taken as it is). In English the script is ASCII text with the
+// control bytes of ui/text_layout.h, typed one letter a turn into rows broken between words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/text_layout.h"
 
 class TextBox {
   public:
-    static constexpr int kRows = 5;
-    static constexpr int kColumns = 24;
+    static constexpr int kRows = text_layout::kRows;
+    static constexpr int kColumns = text_layout::kColumns;
 
     char page[kRows][kColumns * 2 + 1] = {};  // each row zero-terminated
     std::int32_t column = 0;
@@ -24,11 +30,28 @@ class TextBox {
     int frameImage = -1;  // "data/image/system/horror1.png"
     int font = -1;
 
-    TextBox();
+    // English: the rows as typed, where the current page's rows begin (script indices) and which comes next.
+    bool latin = false;
+    std::string latinRows[kRows];
+    std::vector<std::size_t> latinRowStarts;
+    std::size_t latinNextRow = 0;
+    bool latinMarkShown = false;
+
+    TextBox();  // in the language of the game (ui/language.h)
 
     void start(const char* script);
     void update();
     void newLine();
+    // The width of a line of text in the box's font, in pixels.
+    int measure(const std::string& text) const;
     // The frame at (10, 350) and the five rows at (30, 400 + 30 * row) in white.
     void draw() const;
+
+  private:
+    // While a key or button is still held from the last click, the frame waits for it to be let go.
+    static void holdUntilReleased();
+    // One turn of an English script.
+    void typeLatin();
+    void layOutLatinPage();
+    void latinNewLine();
 };

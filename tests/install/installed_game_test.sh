@@ -33,10 +33,11 @@ expect_file usr/share/man/man6/mirelunde.6.gz
 expect_file usr/share/doc/mirelunde/copyright
 [ -x "$root/usr/games/mirelunde" ] || { echo "the game is not executable"; status=1; }
 
-# The desktop entry starts the installed executable by its absolute path.
-exec_line="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/mirelunde.desktop")"
-if [ "$exec_line" != "/usr/games/mirelunde" ]; then
-    echo "unexpected Exec line: $exec_line"
+# The desktop entry starts the installed executable by its absolute path, and its action "Play in English"
+# the same executable in English.
+exec_lines="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/mirelunde.desktop")"
+if [ "$exec_lines" != "$(printf '%s\n%s' /usr/games/mirelunde '/usr/games/mirelunde --lang en')" ]; then
+    echo "unexpected Exec lines: $exec_lines"
     status=1
 fi
 
