@@ -28,7 +28,7 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, const std::string& v) { o.dataDir = v; }},
     {"--savedir", "DIR", "keep save.dat in DIR instead of the player's data folder",
      [](Options& o, const std::string& v) { o.saveDir = v; }},
-    {"--lang", "en|ja", "the language of every text: en for English, ja for Japanese (the default)",
+    {"--lang", "en|ja", "every text in English (en) or in Japanese (ja, the default)",
      [](Options& o, const std::string& v) {
          o.language = v == "en" ? Language::kEnglish : Language::kJapanese;
      }},

@@ -2,6 +2,7 @@
 // full screen, finds its data and keeps its save in the player's data folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@ namespace app {
 struct Options {
     enum class Display { Ask, Windowed, FullScreen };
     Display display = Display::Ask;
-    std::string dataDir;                      // --datadir: the folder that holds image/, BGM/ and SE/
-    std::string saveDir;                      // --savedir: the folder of save.dat
-    Language language = Language::kJapanese;  // --lang en|ja; never taken from the locale
+    std::string dataDir;  // --datadir: the folder that holds image/, BGM/ and SE/
+    std::string saveDir;  // --savedir: the folder of save.dat
+    // --lang en|ja; none when not given (the game is then Japanese). Never taken from the locale.
+    std::optional<Language> language;
     bool help = false;
     bool version = false;
     // For automated tests only (not listed in --help): run headless, driven by a script of input.

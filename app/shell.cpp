@@ -169,7 +169,7 @@ int Run(int argc, char** argv) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
-    SetGameLanguage(options.language);
+    SetGameLanguage(options.language.value_or(Language::kJapanese));
     std::unique_ptr<TestScript> script;
     if (!options.testScript.empty()) {
         std::vector<ScriptStep> steps;

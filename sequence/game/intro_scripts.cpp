@@ -33,8 +33,8 @@ const char* IntroScript(int number) {
         {"Kenichi: \"What? ", "My house... ", "it's gone...\""},
         {"Where my house had stood, ", "there was the park I had just walked past", "."},
         {"Just then, ", "a voice came from somewhere above."},
-        {"???: \"Hey, hey... ", "listen... ", "I want you to look for me", ", okay?", " ...Fi", "-", "nd",
-         " ", "me", "!\""},
+        {"???: \"Hey, hey... ", "listen... ", "I want you to look for me", ", okay?", " ...Come", " and",
+         " find", " me", "!\""},
         {"Kenichi: \"That ", "voice... ", "It can't be...\""},
         {"???: \"Come on, ", "hurry up.\""},
     });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,10 @@ TEST(CommandLine, TheLanguageIsJapaneseUnlessEnglishIsAskedFor) {
     struct Case {
         std::vector<std::string> arguments;
         bool accepted;
-        Language language;
+        std::optional<Language> language;
     };
     const Case cases[] = {
-        {{}, true, Language::kJapanese},
+        {{}, true, std::nullopt},
         {{"--lang", "en"}, true, Language::kEnglish},
         {{"--lang=en"}, true, Language::kEnglish},
         {{"--lang", "ja"}, true, Language::kJapanese},
