@@ -35,9 +35,15 @@ expect_file usr/share/doc/mirelunde/copyright
 
 # The desktop entry starts the installed executable by its absolute path, and its action "Play in English"
 # the same executable in English.
-exec_lines="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/mirelunde.desktop")"
-if [ "$exec_lines" != "$(printf '%s\n%s' /usr/games/mirelunde '/usr/games/mirelunde --lang en')" ]; then
-    echo "unexpected Exec lines: $exec_lines"
+desktop="$root/usr/share/applications/mirelunde.desktop"
+exec_line="$(sed -n '1,/^\[Desktop Action/ s/^Exec=//p' "$desktop")"
+english_exec_line="$(sed -n '/^\[Desktop Action play-in-english\]/,$ s/^Exec=//p' "$desktop")"
+if [ "$exec_line" != "/usr/games/mirelunde" ]; then
+    echo "unexpected Exec line: $exec_line"
+    status=1
+fi
+if [ "$english_exec_line" != "/usr/games/mirelunde --lang en" ]; then
+    echo "unexpected Exec line of \"Play in English\": $english_exec_line"
     status=1
 fi
 
