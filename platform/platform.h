@@ -24,9 +24,14 @@
 void SetWindowedMode(int windowed);
 // Window caption (Shift_JIS); may be called before and after InitMedia.
 void SetWindowTitle(const char* title);
-// The native Yes/No question shown before the window exists. Returns true only for an explicit Yes. The
-// buttons read "はい" and "いいえ" unless other labels are given (Shift_JIS).
-bool AskYesNo(const char* caption, const char* text, const char* yes = nullptr, const char* no = nullptr);
+// The native Yes/No question shown before the window exists. Returns true only for an explicit Yes.
+bool AskYesNo(const char* caption, const char* text);
+// The same question with a tick box under it (`tickLabel`, Shift_JIS): a third button that ticks or clears
+// the box and shows the question again. *ticked says whether the box was ticked when Yes or No was chosen
+// (false after an error or a closed dialog).
+bool AskYesNo(const char* caption, const char* text, const char* tickLabel, bool* ticked);
+// The labels of the question's Yes and No buttons (Shift_JIS), "はい" and "いいえ" until set.
+void SetQuestionButtons(const char* yes, const char* no);
 // Opens the window (or full screen), the renderer and the audio device. Returns 0 on success, -1 on failure;
 // without an audio device the game runs on silently.
 int InitMedia();
@@ -38,8 +43,21 @@ void ShutdownMedia();
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
 // minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
-// never reach the game: Alt+Enter or F11 full screen, Ctrl+M mute, F12 or Alt+S screenshot, Ctrl+F scaling.
+// never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the mute key) mute, Ctrl+minus and Ctrl+plus
+// (also on the keypad, and the keyboard's volume keys) quieter and louder, F12 or Alt+S screenshot, Ctrl+F
+// scaling. Mute, volume, scaling and screenshots show a short note in a corner of the window, over the
+// picture and never in it.
 int PumpMessages();
+// 1 in a window, 0 in full screen (as set, or as switched by the player).
+int GetWindowedMode();
+
+// The player's sound choices, applied in the mixer after the game's own volumes: mute, and a master volume in
+// percent (0 silent .. 100 full, the default), changed by the window's keys in steps of kVolumeStep.
+constexpr int kVolumeStep = 10;
+void SetMasterMute(bool muted);
+bool MasterMuted();
+void SetMasterVolume(int percent);
+int MasterVolume();
 
 // How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
 // at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does.
@@ -106,9 +124,6 @@ constexpr int kFontAntialiased = 1;
 int CreateFontHandle(const char* face, int size, int thickness, int type);
 // Draws one line of Shift_JIS text with its top-left corner at (x, y).
 int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font);
-// The width in pixels of one line of Shift_JIS text in a font as DrawFontText would set it; -1 when the font
-// or the text cannot be measured.
-int GetFontTextWidth(const char* text, int font);
 // As DrawFontText, with printf formatting.
 int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -64,6 +65,10 @@ struct TextState {
     std::unordered_map<int, Font> fonts;
     size_t cachedBytes = 0;  // pixels of every rendered line kept
     std::uint64_t uses = 0;
+    // The window's notes have a font of their own, which the game's DeleteAllFonts leaves alone.
+    TTF_Font* noteFont = nullptr;
+    TTF_Font* noteLatinFont = nullptr;
+    int noteSize = 0;
 };
 
 TextState& T() {
@@ -178,9 +183,99 @@ std::shared_ptr<Picture> Render(Font& font, const std::string& sjis) {
 
 }  // namespace
 
+namespace {
+
+// A plain Latin face for the notes' file names: the Japanese faces' descent is too short for "_" at small
+// sizes, so that a file name would read with spaces. Looked up in fontconfig's own configuration, where
+// sans-serif is not bent to a Japanese face by the game's aliases.
+bool FindLatinFace(FontFile& out) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"));
+    if (pattern == nullptr) return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return false;
+    FcChar8* file = nullptr;
+    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+    if (found) {
+        out.path = reinterpret_cast<const char*>(file);
+        out.index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+bool OpenNoteFonts(int pixelSize) {
+    TextState& t = T();
+    if (t.noteFont != nullptr && t.noteSize == pixelSize) return true;
+    for (TTF_Font* font : {t.noteFont, t.noteLatinFont}) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    t.noteFont = t.noteLatinFont = nullptr;
+    FontFile japanese, latin;
+    if (!FindFace(Sjis("ＭＳ 明朝"), japanese)) return false;
+    if (!t.ttfStarted) {
+        if (TTF_Init() != 0) return false;
+        t.ttfStarted = true;
+    }
+    t.noteFont = TTF_OpenFontIndex(japanese.path.c_str(), pixelSize, japanese.index);
+    if (FindLatinFace(latin)) t.noteLatinFont = TTF_OpenFontIndex(latin.path.c_str(), pixelSize, latin.index);
+    t.noteSize = pixelSize;
+    return t.noteFont != nullptr;
+}
+
+}  // namespace
+
+SDL_Surface* RenderNoteText(const std::string& utf8, int pixelSize) {
+    TextState& t = T();
+    if (!OpenNoteFonts(pixelSize)) return nullptr;
+    // Runs of ASCII in the Latin face, the rest in the Japanese face, set side by side on one baseline.
+    struct Run {
+        SDL_Surface* surface;
+        int ascent;
+    };
+    std::vector<Run> runs;
+    int width = 0, above = 0, below = 0;
+    for (size_t start = 0; start < utf8.size();) {
+        const bool ascii = static_cast<unsigned char>(utf8[start]) < 0x80;
+        size_t end = start;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) < 0x80) == ascii) ++end;
+        TTF_Font* font = ascii && t.noteLatinFont != nullptr ? t.noteLatinFont : t.noteFont;
+        const std::string text = utf8.substr(start, end - start);
+        start = end;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) continue;
+        runs.push_back({surface, TTF_FontAscent(font)});
+        width += surface->w;
+        above = std::max(above, runs.back().ascent);
+        below = std::max(below, surface->h - runs.back().ascent);
+    }
+    SDL_Surface* line =
+        runs.empty() ? nullptr
+                     : SDL_CreateRGBSurfaceWithFormat(0, width, above + below, 32, SDL_PIXELFORMAT_ARGB8888);
+    int x = 0;
+    for (const Run& run : runs) {
+        if (line != nullptr) {
+            SDL_SetSurfaceBlendMode(run.surface, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, above - run.ascent, run.surface->w, run.surface->h};
+            SDL_BlitSurface(run.surface, nullptr, line, &at);
+        }
+        x += run.surface->w;
+        SDL_FreeSurface(run.surface);
+    }
+    return line;
+}
+
 void ShutdownText() {
     DeleteAllFonts();
     TextState& t = T();
+    for (TTF_Font* font : {t.noteFont, t.noteLatinFont}) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    t.noteFont = t.noteLatinFont = nullptr;
     if (t.ttfStarted) TTF_Quit();
     t.ttfStarted = false;
     if (t.config != nullptr) FcConfigDestroy(t.config);

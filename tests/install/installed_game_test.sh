@@ -33,19 +33,19 @@ expect_file usr/share/man/man6/mirelunde.6.gz
 expect_file usr/share/doc/mirelunde/copyright
 [ -x "$root/usr/games/mirelunde" ] || { echo "the game is not executable"; status=1; }
 
-# The desktop entry starts the installed executable by its absolute path, and its action "Play in English"
-# the same executable in English.
+# The desktop entry starts the installed executable by its absolute path; its actions start it in a window
+# or in full screen without the question, or in English.
 desktop="$root/usr/share/applications/mirelunde.desktop"
-exec_line="$(sed -n '1,/^\[Desktop Action/ s/^Exec=//p' "$desktop")"
-english_exec_line="$(sed -n '/^\[Desktop Action play-in-english\]/,$ s/^Exec=//p' "$desktop")"
-if [ "$exec_line" != "/usr/games/mirelunde" ]; then
-    echo "unexpected Exec line: $exec_line"
+exec_lines="$(sed -n 's/^Exec=//p' "$desktop")"
+expected_exec_lines="/usr/games/mirelunde
+/usr/games/mirelunde --windowed
+/usr/games/mirelunde --fullscreen
+/usr/games/mirelunde --lang en"
+if [ "$exec_lines" != "$expected_exec_lines" ]; then
+    echo "unexpected Exec lines: $exec_lines"
     status=1
 fi
-if [ "$english_exec_line" != "/usr/games/mirelunde --lang en" ]; then
-    echo "unexpected Exec line of \"Play in English\": $english_exec_line"
-    status=1
-fi
+exec_line="$(printf '%s\n' "$exec_lines" | head -n 1)"
 
 # Played from an unrelated folder: a new game, the intro read through, a click on the save icon.
 mkdir -p "$work/elsewhere" "$work/home"
