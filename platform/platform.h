@@ -124,6 +124,9 @@ constexpr int kFontAntialiased = 1;
 int CreateFontHandle(const char* face, int size, int thickness, int type);
 // Draws one line of Shift_JIS text with its top-left corner at (x, y).
 int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font);
+// The width in pixels of one line of Shift_JIS text in a font as DrawFontText would set it; -1 when the font
+// or the text cannot be measured.
+int GetFontTextWidth(const char* text, int font);
 // As DrawFontText, with printf formatting.
 int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
