@@ -106,6 +106,8 @@ enum BlendMode : int { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2 };
 int SetBlendMode(int mode, int param);
 // Multiplies the colour of later draws by r/255, g/255, b/255, each clamped to 0..255.
 int SetDrawBrightness(int red, int green, int blue);
+// The brightness later draws use, as last set (255 each at start). Returns 0.
+int GetDrawBrightness(int* red, int* green, int* blue);
 
 // A CPU-readable copy of a PNG, for pixel hit tests. Shares the decoded pixels with LoadImageFile of the same
 // path.
@@ -118,6 +120,9 @@ int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int
 
 constexpr int kFontPlain = -1;
 constexpr int kFontAntialiased = 1;
+// Anti-aliased, with a faint dark shadow one pixel below and right of the ink, for text over busy pictures.
+// The ink is where the anti-aliased type puts it.
+constexpr int kFontAntialiasedShadow = 2;
 // A font of the given Shift_JIS face name ("ＭＳ 明朝" resolves to the installed Mincho face), pixel size,
 // thickness (0..9) and type. Fonts with the same parameters share one handle, so building a screen again
 // never exhausts fonts.

@@ -47,12 +47,14 @@ struct FontFile {
 
 struct RenderedLine {
     std::shared_ptr<const Picture> picture;  // alpha is the coverage; the colour is given when drawing
+    std::shared_ptr<const Picture> shadow;   // drawn in black first, for fonts with a shadow
     std::uint64_t lastUse = 0;
 };
 
 struct Font {
     TTF_Font* ttf = nullptr;
     bool antialiased = false;
+    bool shadow = false;
     std::map<std::string, RenderedLine> rendered;
 };
 
@@ -83,6 +85,10 @@ size_t PictureBytes(const Picture& picture) {
     return picture.pixels.size() * sizeof(std::uint32_t);
 }
 
+size_t LineBytes(const RenderedLine& line) {
+    return PictureBytes(*line.picture) + (line.shadow ? PictureBytes(*line.shadow) : 0);
+}
+
 // Makes room for `bytes` more in the cache by forgetting the lines used longest ago.
 void MakeRoom(size_t bytes) {
     TextState& t = T();
@@ -98,7 +104,7 @@ void MakeRoom(size_t bytes) {
             }
         }
         if (oldestFont == nullptr) break;
-        t.cachedBytes -= PictureBytes(*oldest->second.picture);
+        t.cachedBytes -= LineBytes(oldest->second);
         oldestFont->rendered.erase(oldest);
     }
 }
@@ -179,6 +185,30 @@ std::shared_ptr<Picture> Render(Font& font, const std::string& sjis) {
     Crop(*picture);
     picture->changed();
     return picture;
+}
+
+// Strength of the shadow under fully covered ink, out of 255: faint, so that it only firms up the glyphs'
+// anti-aliased edges over a light or busy background.
+constexpr std::uint32_t kShadowStrength = 140;
+
+// The shadow of a rendered line: its coverage moved one pixel right and down, spread to the pixels right of
+// and below the ink, and weakened to kShadowStrength.
+std::shared_ptr<Picture> Shadow(const Picture& ink) {
+    auto shadow = std::make_shared<Picture>(ink.width + 1, ink.height + 1, true, 0u);
+    for (int y = 0; y < ink.cropHeight; ++y) {
+        const std::uint32_t* src = ink.row(y);
+        std::uint32_t* below = shadow->row(ink.cropY + y + 1) + ink.cropX;
+        std::uint32_t* beside = shadow->row(ink.cropY + y) + ink.cropX;
+        for (int x = 0; x < ink.cropWidth; ++x) {
+            const std::uint32_t a = ((src[x] >> 24) * kShadowStrength / 255) << 24;
+            below[x + 1] = std::max(below[x + 1], a);
+            below[x] = std::max(below[x], a);
+            beside[x + 1] = std::max(beside[x + 1], a);
+        }
+    }
+    Crop(*shadow);
+    shadow->changed();
+    return shadow;
 }
 
 }  // namespace
@@ -292,8 +322,9 @@ int CreateFontHandle(const char* face, int size, int thickness, int type) {
     std::string faceName = face != nullptr ? face : "";
     if (size <= 0) size = t.defaultSize;
     thickness = std::clamp(thickness, 0, 9);
-    bool antialiased = type == kFontAntialiased;
-    auto key = std::make_tuple(faceName, size, thickness, antialiased ? 1 : 0);
+    const bool shadow = type == kFontAntialiasedShadow;
+    const bool antialiased = type == kFontAntialiased || shadow;
+    auto key = std::make_tuple(faceName, size, thickness, shadow ? 2 : antialiased ? 1 : 0);
     if (auto it = t.byParameters.find(key); it != t.byParameters.end()) return it->second;
 
     FontFile file;
@@ -306,7 +337,7 @@ int CreateFontHandle(const char* face, int size, int thickness, int type) {
     if (ttf == nullptr) return -1;
     if (thickness >= 7) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
     int handle = NewHandle();
-    t.fonts[handle] = Font{ttf, antialiased, {}};
+    t.fonts[handle] = Font{ttf, antialiased, shadow, {}};
     t.byParameters[key] = handle;
     return handle;
 }
@@ -321,12 +352,17 @@ int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font) 
     if (it == found->rendered.end()) {
         auto picture = Render(*found, key);
         if (!picture) return -1;
+        RenderedLine line{std::move(picture), nullptr, 0};
+        if (found->shadow) line.shadow = Shadow(*line.picture);
         // Lines that change all the time (a counter) must not make the cache grow without bound.
-        MakeRoom(PictureBytes(*picture));
-        t.cachedBytes += PictureBytes(*picture);
-        it = found->rendered.emplace(std::move(key), RenderedLine{std::move(picture), 0}).first;
+        MakeRoom(LineBytes(line));
+        t.cachedBytes += LineBytes(line);
+        it = found->rendered.emplace(std::move(key), std::move(line)).first;
     }
     it->second.lastUse = ++t.uses;
+    if (const std::shared_ptr<const Picture> shadow = it->second.shadow) {
+        DrawPicture(shadow, 0, 0, shadow->width, shadow->height, x, y, true, 0xFF000000u);
+    }
     const std::shared_ptr<const Picture> picture = it->second.picture;
     DrawPicture(picture, 0, 0, picture->width, picture->height, x, y, true,
                 0xFF000000u | (color & 0xFFFFFFu));
@@ -400,7 +436,7 @@ int platform_testing::LiveFonts() {
 long platform_testing::TextCacheBytes() {
     long bytes = 0;
     for (const auto& [handle, font] : T().fonts) {
-        for (const auto& [key, line] : font.rendered) bytes += static_cast<long>(PictureBytes(*line.picture));
+        for (const auto& [key, line] : font.rendered) bytes += static_cast<long>(LineBytes(line));
     }
     return bytes;
 }

@@ -1,6 +1,5 @@
 #include "ui/language.h"
 
-#include "platform/platform.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -17,8 +16,4 @@ void SetGameLanguage(Language language) {
 
 const char* TextFace() {
     return InEnglish() ? Sjis("ＭＳ Ｐ明朝") : Sjis("ＭＳ 明朝");
-}
-
-int TextFontType() {
-    return InEnglish() ? kFontAntialiased : kFontPlain;
 }

@@ -13,5 +13,3 @@ inline bool InEnglish() {
 // The faces of the texts: the Mincho for Japanese, its proportional companion for English (Latin letters
 // spaced by their own widths). Both are Shift_JIS face names for CreateFontHandle.
 const char* TextFace();
-// The font type of the event texts and remarks: Japanese as it always was; English smoothed.
-int TextFontType();

@@ -6,7 +6,7 @@
 
 MessageWindow::MessageWindow() {
     image = LoadImageFile("data/image/system/msgbox.png");
-    font = CreateFontHandle(TextFace(), 30, 3, TextFontType());
+    font = CreateFontHandle(TextFace(), 30, 3, kFontAntialiasedShadow);
 }
 
 void MessageWindow::draw() const {

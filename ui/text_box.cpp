@@ -17,7 +17,7 @@ constexpr int kTurn = 3;  // the script advances on every third update
 
 TextBox::TextBox() {
     frameImage = LoadImageFile("data/image/system/horror1.png");
-    font = CreateFontHandle(TextFace(), 30, 3, TextFontType());
+    font = CreateFontHandle(TextFace(), 30, 3, kFontAntialiasedShadow);
     latin = InEnglish();
 }
 

@@ -39,7 +39,7 @@ const char* EndingScript(char letter) {
         {"健一「ぎゃああああああああああああああああああああああああああああああああ！！」"},
     });
     static const char* const kThanks = ComposeScript({
-        {"最後まで遊んでくれてありがとうございました。"},
+        {"ｔｈａｎｋ　ｙｏｕ　ｆｏｒ　ｐｌａｙｉｎｇ！"},
     });
     // The same in English.
     static const char* const kGameEnglish = ComposeLatinScript({

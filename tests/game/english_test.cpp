@@ -38,7 +38,7 @@ class English : public test_support::Headless {
         Headless::TearDown();
     }
     // The font the remark window and the text box use in English.
-    int font() const { return CreateFontHandle(TextFace(), 30, 3, TextFontType()); }
+    int font() const { return CreateFontHandle(TextFace(), 30, 3, kFontAntialiasedShadow); }
     int width(const std::string& text) const { return GetFontTextWidth(text.c_str(), font()); }
 };
 
