@@ -5,8 +5,16 @@
 
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "ui/language.h"
 
 namespace app {
+
+const QuestionTexts& StartQuestion() {
+    static const QuestionTexts japanese{Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"),
+                                        Sjis("次回から確認しない")};
+    static const QuestionTexts english{"Start-up", "Start in full screen?", "Don't ask again"};
+    return InEnglish() ? english : japanese;
+}
 
 bool ChooseFullScreen(const Options& options, Settings& settings, bool canRemember) {
     if (options.question == Options::Question::Ask) settings.ask = true;
@@ -18,8 +26,9 @@ bool ChooseFullScreen(const Options& options, Settings& settings, bool canRememb
     }
     if (!settings.ask) return settings.fullScreen;
     bool ticked = false;
-    const bool fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"),
-                                     canRemember ? Sjis("次回から確認しない") : nullptr, &ticked);
+    const QuestionTexts& question = StartQuestion();
+    const bool fullScreen =
+        AskYesNo(question.caption, question.text, canRemember ? question.dontAskAgain : nullptr, &ticked);
     settings.fullScreen = fullScreen;
     if (ticked) settings.ask = false;
     return fullScreen;

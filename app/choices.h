@@ -15,6 +15,14 @@ namespace app {
 // again" tick (offered only when `canRemember`), and with --remember the mode given with it.
 bool ChooseFullScreen(const Options& options, Settings& settings, bool canRemember);
 
+// The start-up question in the game's language (Shift_JIS): caption, question, the "don't ask again" tick.
+struct QuestionTexts {
+    const char* caption;
+    const char* text;
+    const char* dontAskAgain;
+};
+const QuestionTexts& StartQuestion();
+
 // Hands the remembered sound and scaling choices to the window.
 void ApplyWindowChoices(const Settings& settings);
 

@@ -12,7 +12,7 @@ namespace {
 // One row per option; a new option is one more row.
 struct OptionRow {
     std::string_view name;       // with the leading dashes
-    std::string_view valueName;  // empty for a flag
+    std::string_view valueName;  // empty for a flag; "a|b" lists the only values the option takes
     std::string_view help;       // empty: not listed in --help
     void (*apply)(Options& options, const std::string& value);
 };
@@ -32,8 +32,24 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, const std::string& v) { o.dataDir = v; }},
     {"--savedir", "DIR", "keep save.dat in DIR instead of the player's data folder",
      [](Options& o, const std::string& v) { o.saveDir = v; }},
+    {"--lang", "en|ja", "every text in English (en) or in Japanese (ja, the default)",
+     [](Options& o, const std::string& v) {
+         o.language = v == "en" ? Language::kEnglish : Language::kJapanese;
+     }},
     {"--test-script", "FILE", "", [](Options& o, const std::string& v) { o.testScript = v; }},
 };
+
+// A value listed in the option's value name ("en|ja"), or any value where the name lists none.
+bool AcceptedValue(const OptionRow& row, std::string_view value) {
+    std::string_view choices = row.valueName;
+    if (choices.find('|') == std::string_view::npos) return true;
+    while (!choices.empty()) {
+        const size_t bar = choices.find('|');
+        if (choices.substr(0, bar) == value) return true;
+        choices = bar == std::string_view::npos ? std::string_view() : choices.substr(bar + 1);
+    }
+    return false;
+}
 
 const OptionRow* Find(std::string_view name) {
     for (const OptionRow& row : kOptions) {
@@ -71,6 +87,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         }
         if (!row->valueName.empty() && value.empty()) {
             error = "option '" + name + "' needs a non-empty " + std::string(row->valueName);
+            return false;
+        }
+        if (!AcceptedValue(*row, value)) {
+            error = "option '" + name + "' takes " + std::string(row->valueName) + ", not '" + value + "'";
             return false;
         }
         row->apply(options, value);

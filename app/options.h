@@ -2,8 +2,11 @@
 // full screen (until the player says not to), finds its data and keeps its save in the player's data folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ui/language.h"
 
 namespace app {
 
@@ -15,6 +18,8 @@ struct Options {
     Question question = Question::AsRemembered;
     std::string dataDir;  // --datadir: the folder that holds image/, BGM/ and SE/
     std::string saveDir;  // --savedir: the folder of save.dat
+    // --lang en|ja; none when not given (the game is then Japanese). Never taken from the locale.
+    std::optional<Language> language;
     bool help = false;
     bool version = false;
     // For automated tests only (not listed in --help): run headless, driven by a script of input.
@@ -22,7 +27,7 @@ struct Options {
 };
 
 // Parses argv[1..argc). Returns false with a one-line reason in `error` for an unknown option, a missing
-// value or a value given to an option that takes none.
+// value, a value given to an option that takes none, or a language other than en and ja.
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
 // The text --help prints: usage and every option meant for players.

@@ -36,6 +36,7 @@ struct Key {
 constexpr std::string_view kWindowWords[] = {"window", "fullscreen"};
 constexpr std::string_view kYesNo[] = {"no", "yes"};
 constexpr std::string_view kScalingWords[] = {"auto", "smooth", "sharp"};
+constexpr std::string_view kLanguageWords[] = {"ja", "en"};
 
 // The keys in the order they are written. A new setting is one more row (and its field in Settings).
 const Key kKeys[] = {
@@ -44,6 +45,7 @@ const Key kKeys[] = {
     {"mute", &Settings::muted, kYesNo},
     {"volume", &Settings::volume, {}, 0, 100},
     {"scaling", &Settings::scaling, kScalingWords},
+    {"lang", &Settings::language, kLanguageWords},
 };
 
 std::string_view Trim(std::string_view text) {

@@ -13,6 +13,7 @@ struct Settings {
     bool muted = false;       // mute=no|yes
     int volume = 100;         // volume=0..100: the master volume in percent
     int scaling = 0;          // scaling=auto|smooth|sharp
+    int language = 0;         // lang=ja|en: the language chosen last with --lang
 
     bool operator==(const Settings&) const = default;
 };

@@ -21,6 +21,7 @@
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 
 #ifndef MIRELUNDE_INSTALL_DATA_RELATIVE
 #define MIRELUNDE_INSTALL_DATA_RELATIVE ""
@@ -118,10 +119,10 @@ bool StartUp(Options::Display display) {
     TakeHoldRequest();
     bool fullScreen = display == Options::Display::FullScreen;
     if (display == Options::Display::Ask) {
-        fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
+        fullScreen = AskYesNo(StartQuestion().caption, StartQuestion().text);
     }
     SetWindowedMode(fullScreen ? 0 : 1);
-    SetWindowTitle(Sjis("読み込み中…"));
+    SetWindowTitle(InEnglish() ? "Loading..." : Sjis("読み込み中…"));
     if (InitMedia() != 0) return false;
     SetWindowIcon(kWindowIcon);
     SetWindowTitle(Sjis("mirelunde"));
@@ -224,6 +225,10 @@ int Run(int argc, char** argv) {
     const std::string settingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const Settings saved = settingsPath.empty() ? Settings{} : LoadSettings(settingsPath);
     Settings settings = saved;
+    // The language: the one given now, which is remembered, else the one remembered.
+    if (options.language) settings.language = *options.language == Language::kEnglish ? 1 : 0;
+    SetGameLanguage(settings.language == 1 ? Language::kEnglish : Language::kJapanese);
+    if (InEnglish()) SetQuestionButtons("Yes", "No");
     const bool fullScreen = ChooseFullScreen(options, settings, !settingsPath.empty());
     ApplyWindowChoices(settings);
     const bool started = StartUp(fullScreen ? Options::Display::FullScreen : Options::Display::Windowed);

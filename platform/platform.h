@@ -30,6 +30,8 @@ bool AskYesNo(const char* caption, const char* text);
 // the box and shows the question again. *ticked says whether the box was ticked when Yes or No was chosen
 // (false after an error or a closed dialog).
 bool AskYesNo(const char* caption, const char* text, const char* tickLabel, bool* ticked);
+// The labels of the question's Yes and No buttons (Shift_JIS), "はい" and "いいえ" until set.
+void SetQuestionButtons(const char* yes, const char* no);
 // Opens the window (or full screen), the renderer and the audio device. Returns 0 on success, -1 on failure;
 // without an audio device the game runs on silently.
 int InitMedia();
@@ -127,6 +129,9 @@ constexpr int kFontAntialiasedShadow = 2;
 int CreateFontHandle(const char* face, int size, int thickness, int type);
 // Draws one line of Shift_JIS text with its top-left corner at (x, y).
 int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font);
+// The width in pixels of one line of Shift_JIS text in a font as DrawFontText would set it; -1 when the font
+// or the text cannot be measured.
+int GetFontTextWidth(const char* text, int font);
 // As DrawFontText, with printf formatting.
 int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));

@@ -369,6 +369,15 @@ int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font) 
     return 0;
 }
 
+int GetFontTextWidth(const char* text, int font) {
+    Font* found = FindFont(font);
+    if (found == nullptr || text == nullptr) return -1;
+    if (*text == '\0') return 0;
+    int width = 0;
+    if (TTF_SizeUTF8(found->ttf, SjisToUtf8(text).c_str(), &width, nullptr) != 0) return -1;
+    return width;
+}
+
 int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...) {
     if (format == nullptr) return -1;
     char buffer[1024];

@@ -423,6 +423,16 @@ void SetWindowTitle(const char* title) {
     if (w.window != nullptr) SDL_SetWindowTitle(w.window, Utf8Title().c_str());
 }
 
+namespace {
+std::string questionYes = "はい";
+std::string questionNo = "いいえ";
+}  // namespace
+
+void SetQuestionButtons(const char* yes, const char* no) {
+    questionYes = SjisToUtf8(yes != nullptr ? yes : "");
+    questionNo = SjisToUtf8(no != nullptr ? no : "");
+}
+
 bool AskYesNo(const char* caption, const char* text) {
     return AskYesNo(caption, text, nullptr, nullptr);
 }
@@ -445,8 +455,8 @@ bool AskYesNo(const char* caption, const char* text, const char* tickLabel, bool
     for (;;) {
         const std::string tickButton = (tick ? "■ " : "□ ") + labelUtf8;
         const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, questionYes.c_str()},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, questionNo.c_str()},
             {0, 2, tickButton.c_str()},
         };
         SDL_MessageBoxData box{};

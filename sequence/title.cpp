@@ -8,6 +8,7 @@
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 #include "ui/pulse.h"
 #include "ui/screen_rect.h"
 
@@ -24,9 +25,20 @@ struct Texts {
     const char* howto = Sjis("あそびかた");
 };
 
+// The menu in English; the name stays the game's own, as on its icon.
+Texts EnglishTexts() {
+    Texts texts;
+    texts.start = "New Game";
+    texts.resume = "Continue";
+    texts.quit = "Quit";
+    texts.howto = "How to Play";
+    return texts;
+}
+
 const Texts& ScreenTexts() {
     static const Texts texts;
-    return texts;
+    static const Texts english = EnglishTexts();
+    return InEnglish() ? english : texts;
 }
 
 // The menu entries: where each is written (its top-left corner) and where it reacts to the pointer.
@@ -34,6 +46,9 @@ constexpr ScreenRect kStartArea{300, 300, 500, 350};
 constexpr ScreenRect kContinueArea{275, 400, 525, 450};
 constexpr ScreenRect kQuitArea{325, 500, 475, 550};
 constexpr ScreenRect kHowtoArea{600, 50, 800, 80};
+// Where the English how-to pages show their page counter: in the footer, left of "Click for the next page".
+constexpr int kHowtoCounterX = 60;
+constexpr int kHowtoCounterY = 533;
 
 int Clamp255(int v) {
     return std::clamp(v, 0, 255);
@@ -42,14 +57,15 @@ int Clamp255(int v) {
 }  // namespace
 
 Title::Title() {
-    const char* face = Sjis("ＭＳ 明朝");
+    const char* face = TextFace();
     titleFont = CreateFontHandle(face, 100, 3, kFontAntialiased);
     menuFont = CreateFontHandle(face, 50, 3, kFontAntialiased);
     smallFont = CreateFontHandle(face, 30, 3, kFontAntialiased);
     background = LoadImageFile("data/image/title_back.png");
     for (int i = 0; i < kHowtoPages; ++i) {
         char path[256];
-        std::snprintf(path, sizeof path, "data/image/howto%d.png", i);
+        std::snprintf(path, sizeof path, InEnglish() ? "data/image/en/howto%d.png" : "data/image/howto%d.png",
+                      i);
         howtoImages[i] = LoadImageFile(path);
     }
     music = LoadSound("data/BGM/mirelunde.ogg", 3);
@@ -137,16 +153,29 @@ void Title::draw(const FrameInput& input) const {
 
     const int v = Clamp255(frameCount - kMenuDelay);
     const std::uint32_t entryColour = MakeColor(v, v, v);
-    DrawFontText(kStartArea.left, kStartArea.top, texts.start, entryColour, menuFont);
-    if (saveExists == 1) {
-        DrawFontText(kContinueArea.left, kContinueArea.top, texts.resume, entryColour, menuFont);
-    }
-    DrawFontText(kQuitArea.left, kQuitArea.top, texts.quit, entryColour, menuFont);
-    DrawFontText(kHowtoArea.left, kHowtoArea.top, texts.howto, entryColour, smallFont);
+    // Japanese entries fill their areas from the left; English ones, of other widths, are centred in them.
+    auto entry = [&](const ScreenRect& area, const char* text, int font) {
+        int x = area.left;
+        if (InEnglish()) {
+            const int width = GetFontTextWidth(text, font);
+            if (width > 0) x = area.left + (area.right - area.left - width) / 2;
+        }
+        DrawFontText(x, area.top, text, entryColour, font);
+    };
+    entry(kStartArea, texts.start, menuFont);
+    if (saveExists == 1) entry(kContinueArea, texts.resume, menuFont);
+    entry(kQuitArea, texts.quit, menuFont);
+    entry(kHowtoArea, texts.howto, smallFont);
 
     if (howtoPage >= 0) {
         DrawImage(0, 0, howtoImages[howtoPage], true);
-        DrawFontTextFormatted(0, 0, MakeColor(255, 255, 255), smallFont, "%d / 5", howtoPage + 1);
+        if (InEnglish()) {
+            // The English pages leave the counter a place of its own in their footer.
+            DrawFontTextFormatted(kHowtoCounterX, kHowtoCounterY, MakeColor(0xb9, 0xa0, 0xb8), smallFont,
+                                  "%d / 5", howtoPage + 1);
+        } else {
+            DrawFontTextFormatted(0, 0, MakeColor(255, 255, 255), smallFont, "%d / 5", howtoPage + 1);
+        }
     }
     cursor.draw(input);
 }

@@ -7,6 +7,7 @@
 #include "stage/save_file.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 #include "ui/screen_rect.h"
 
 namespace {
@@ -71,7 +72,7 @@ void Stage::saveCheck(const FrameInput& input) {
 }
 
 void Stage::showSaveFailure() {
-    messageWindow->text = Sjis("記録できませんでした");
+    messageWindow->text = InEnglish() ? "The game could not be saved." : Sjis("記録できませんでした");
     messageWindow->visible = 1;
 }
 

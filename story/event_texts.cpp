@@ -1,6 +1,9 @@
 #include "story/event_texts.h"
 
+#include <set>
+
 #include "platform/sjis.h"
+#include "ui/language.h"
 #include "ui/script_text.h"
 
 namespace {
@@ -10,6 +13,14 @@ std::string Ghost(const char* line) {
 }
 std::string Kenichi(const char* line) {
     return std::string(kProtagonistName) + "「" + line;
+}
+
+// English lines: the speaker, a colon and the line in quotes; the closing quote is in the line's last piece.
+std::string GhostSays(const char* line) {
+    return std::string(kGhostSpeakerEnglish) + ": \"" + line;
+}
+std::string KenichiSays(const char* line) {
+    return std::string(kProtagonistNameEnglish) + ": \"" + line;
 }
 
 }  // namespace
@@ -48,7 +59,53 @@ std::string EventTextUtf8(int event, EventText which) {
     }
 }
 
+std::string EventTextEnglish(int event, EventText which) {
+    const bool first = which == EventText::kFirst;
+    switch (event) {
+        case 1:
+            return first ? ComposeLatinScriptText(
+                               {{GhostSays("Hey... you found it."), " ...Come on, over here.\""}})
+                         : ComposeLatinScriptText({
+                               {KenichiSays("Wh-what was that voice?"), " ...Where did it come from?",
+                                " ...And this blood...\""},
+                               {KenichiSays("Hm? Something is lying up on the slide...\"")},
+                           });
+        case 2:
+            return first ? ComposeLatinScriptText({{GhostSays("Hee hee... ha ha, ha ha ha ha!\"")}})
+                         : ComposeLatinScriptText(
+                               {{KenichiSays("Laughing...? Is someone making fun of me...?\"")}});
+        case 3:
+            return first
+                       ? ComposeLatinScriptText({{GhostSays("Hey, follow me. Being alone is so lonely.\"")}})
+                       : ComposeLatinScriptText(
+                             {{"The small figure seemed to fade away toward the school..."}});
+        case 4:
+            return first
+                       ? ComposeLatinScriptText({{GhostSays("I'll go on ahead. You have to come, okay?\"")}})
+                       : ComposeLatinScriptText(
+                             {{"The footsteps seemed to climb toward the classroom upstairs..."}});
+        case 5:
+            return first ? ComposeLatinScriptText({{GhostSays("Aww, you found me. Oh well.\"")}})
+                         : ComposeLatinScriptText({
+                               {KenichiSays("What is that child trying to tell me...?\"")},
+                               {KenichiSays("He left something stuck to the climbing frame.\"")},
+                           });
+        case 6:
+            return first
+                       ? ComposeLatinScriptText({{"Let me play that old tune on the harmonica."}})
+                       : ComposeLatinScriptText(
+                             {{GhostSays("...Thank you. It's nearly time. Nearly time for our promise.\"")}});
+        default:
+            return {};
+    }
+}
+
 const char* EventScript(int event, EventText which) {
+    if (InEnglish()) {
+        static std::set<std::string> scripts;
+        std::string text = EventTextEnglish(event, which);
+        return text.empty() ? nullptr : scripts.insert(std::move(text)).first->c_str();
+    }
     std::string text = EventTextUtf8(event, which);
     return text.empty() ? nullptr : Sjis(text);
 }

@@ -16,5 +16,12 @@ enum class EventText { kFirst, kSecond };
 
 // The text of story event 1..6 in UTF-8; empty for event 7 and any other number.
 std::string EventTextUtf8(int event, EventText which);
-// The same text as a Shift_JIS script that lives for the whole program; nullptr where there is none.
+// The same text in English: an English script (ASCII, the control bytes of ui/text_layout.h).
+std::string EventTextEnglish(int event, EventText which);
+// The text in the game's language as a script that lives for the whole program (Shift_JIS for Japanese);
+// nullptr where there is none.
 const char* EventScript(int event, EventText which);
+
+// The English speaker labels beside the Japanese ones.
+inline constexpr char kProtagonistNameEnglish[] = "Kenichi";
+inline constexpr char kGhostSpeakerEnglish[] = "???";

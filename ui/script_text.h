@@ -13,3 +13,9 @@ std::string ComposeScriptUtf8(std::initializer_list<ScriptPage> pages);
 // The script's Shift_JIS bytes, the form the text box reads: zero-terminated and stable for the program's
 // life.
 const char* ComposeScript(std::initializer_list<ScriptPage> pages);
+
+// The same for an English script: ASCII pieces, with the English control bytes of ui/text_layout.h in place
+// of "B", "C" and "E". The pieces of a page run on in one stream of words; a piece carries its own spaces.
+std::string ComposeLatinScriptText(std::initializer_list<ScriptPage> pages);
+// As above, kept for the program's life: zero-terminated and stable.
+const char* ComposeLatinScript(std::initializer_list<ScriptPage> pages);

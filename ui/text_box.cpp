@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
+#include "ui/text_layout.h"
 
 namespace {
 
@@ -15,7 +17,8 @@ constexpr int kTurn = 3;  // the script advances on every third update
 
 TextBox::TextBox() {
     frameImage = LoadImageFile("data/image/system/horror1.png");
-    font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontAntialiasedShadow);
+    font = CreateFontHandle(TextFace(), 30, 3, kFontAntialiasedShadow);
+    latin = InEnglish();
 }
 
 void TextBox::start(const char* text) {
@@ -25,6 +28,7 @@ void TextBox::start(const char* text) {
     row = 0;
     position = 0;
     frameCounter = 0;
+    if (latin) layOutLatinPage();
 }
 
 void TextBox::update(const FrameInput& input) {
@@ -41,6 +45,10 @@ void TextBox::update(const FrameInput& input) {
         }
         return;
     }
+    if (latin) {
+        typeLatin(input);
+        return;
+    }
 
     char byte = script[position];
     switch (byte) {
@@ -49,14 +57,7 @@ void TextBox::update(const FrameInput& input) {
             position += 1;
             break;
         case 'B':
-            // Kept on purpose: a key or button still held from the last click must be let go first, and the
-            // whole game stands still meanwhile (the frame loop holds it); the pause then needs a fresh
-            // press.
-            pressSeen = false;
-            if (input.anyHeld) {
-                releaseAwaited = true;
-                HoldUntilReleased();
-            }
+            holdUntilReleased(input);
             position += 1;
             waiting = 1;
             page[row][2 * column] = clickMark[0];
@@ -102,9 +103,19 @@ void TextBox::newLine() {
     }
 }
 
+void TextBox::holdUntilReleased(const FrameInput& input) {
+    pressSeen = false;
+    if (input.anyHeld) {
+        releaseAwaited = true;
+        HoldUntilReleased();
+    }
+}
+
 void TextBox::draw() const {
-    DrawImage(10, 350, frameImage, true);
+    using namespace text_layout;
+    DrawImage(kBoxX, kBoxY, frameImage, true);
     for (int r = 0; r < kRows; ++r) {
-        DrawFontText(30, 400 + 30 * r, page[r], MakeColor(255, 255, 255), font);
+        const char* text = latin ? latinRows[r].c_str() : page[r];
+        DrawFontText(kTextX, kTextY + kRowPitch * r, text, MakeColor(255, 255, 255), font);
     }
 }

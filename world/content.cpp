@@ -2,6 +2,7 @@
 
 #include <array>
 #include <set>
+#include <string_view>
 
 #include "ui/cursor.h"
 
@@ -41,6 +42,7 @@ constexpr ContentRow CloseUp(const char* key, const char* item, const char* file
 }
 
 constexpr const char* kStain = "血痕が残っている";
+constexpr const char* kStainEnglish = "A bloodstain.";
 
 // The exits' cursor frames by their names: kHand, kBack, kRight, kLeft, kForward.
 using enum Cursor::Frame;
@@ -152,6 +154,70 @@ constexpr ContentRow kRows[] = {
 };
 // clang-format on
 
+// The same remarks and use messages in English, keyed by the rows' keys (the lock's digits and the
+// signboards' lights share one remark each, below).
+// clang-format off
+constexpr EnglishRow kEnglishRows[] = {
+    {"scoop_a",     "Just an ordinary shovel.", ""},
+    {"nokogiri_a",  "A saw. The teeth are still sharp.", ""},
+    {"pintetu_a",   "A part of something.", ""},
+    {"harmonica_a", "The harmonica we all played in primary school.", ""},
+    {"coin_a",      "A 100-yen coin.", ""},
+    {"stick1",      "An iron bar, cut from the fence.", "I painted the bar yellow-green."},
+    {"stick2",      "This end could be useful for something.", ""},
+    {"ladder_a",    "A wooden ladder.", ""},
+    {"water_a",     "Mineral water, in a bottle that squeezes easily.", ""},
+    {"paint_a",     "A tube of yellow-green paint.", ""},
+    {"gstick_a",    "The iron bar, painted yellow-green.", ""},
+    {"diary_a",     "Blossoms over the shops...? No... he means pink...", ""},
+    {"diary_t",     "A page has been torn out.", ""},
+    {"diary_2",     "Mary Had a Little Lamb... I can't play it any more...", ""},
+    {"humen_a",     "Sheet music: Mary Had a Little Lamb, for harmonica.",
+                    "I should play it in the shopping street."},
+    {"paper_a",     "In twenty years, on August 24... That's today.", ""},
+
+    {"stick",     "The fence is brittle here.", "I sawed off an iron bar."},
+    {"scoop",     "I found a shovel.", ""},
+    {"tinori4",   kStainEnglish, ""},
+
+    {"pintetu",   "Something was buried here.", "I dug up some kind of part."},
+    {"tinori1",   "There's blood here.", ""},
+    {"harmonica", "I picked up a harmonica.", ""},
+    {"coin",      "A coin was lying on the landing.", ""},
+
+    {"asiba",     "One of the steps is missing.", "I fitted the step back in."},
+    {"pintetsu",  "The step is back in place.", ""},
+    {"tinori2",   kStainEnglish, ""},
+
+    {"nokogiri",  "I found a saw.", ""},
+    {"nail",      "The seat is full of nails.", "I pried the nails out with the bar."},
+    {"tinori3",   kStainEnglish, ""},
+
+    {"hide_stick", "One of the bars is missing.", "I fitted the iron bar into the gap."},
+    {"tinori9",    kStainEnglish, ""},
+    {"humen",      "I found some sheet music.", ""},
+    {"ground",     "The ground is too hard to dig.", "I soaked the ground. It's softer now."},
+    {"ground_w",   "The time capsule should be buried here.", "I dug into the earth."},
+
+    {"ladder",  "A ladder, wedged in. It won't come free.", "I levered the ladder free with the bar."},
+    {"jihanki", "A vending machine.", "I bought a bottle of mineral water."},
+    {"tinori5", "Blood, here too.", ""},
+
+    {"tinori6",  "The trail of blood stops here.", ""},
+    {"door",     "It's locked. It won't open.", ""},
+    {"upFloor",  nullptr, "With the ladder I can climb to the floor above."},
+    {"ladder2",  "The ladder reaches the floor above.", ""},
+    {"tinori7",  kStainEnglish, ""},
+
+    {"tinori8", kStainEnglish, ""},
+    {"diary",   "I found a diary.", ""},
+    {"paint",   "I found some paint.", ""},
+
+    {"tinori10", kStainEnglish, ""},
+    {"paper",    "I found the page torn out of the diary.", ""},
+};
+// clang-format on
+
 // The lock of the time capsule: four wheels, ten digit pictures each. Key = wheel (0..3) then digit (0..9);
 // the picture is the digit's own file, shared by all wheels. Only digit 0 of each wheel starts in place.
 constexpr int kWheelX[4] = {230, 320, 410, 505};
@@ -159,6 +225,7 @@ constexpr int kWheelY = 140;
 constexpr const char* kDigitFiles[10] = {"0.png", "1.png", "2.png", "3.png", "4.png",
                                          "5.png", "6.png", "7.png", "8.png", "9.png"};
 constexpr const char* kLockRemark = "開けるにはパスワードが必要なようだ";
+constexpr const char* kLockRemarkEnglish = "A four-digit lock. It won't open without the code.";
 constexpr auto kDigitKeys = [] {
     std::array<std::array<char, 3>, 40> keys{};
     for (int i = 0; i < 40; ++i)
@@ -170,6 +237,7 @@ constexpr auto kDigitKeys = [] {
 // picture is "<key>.png". Only the green light of each starts in place.
 constexpr char kLightColours[4] = {'g', 'p', 'y', 'o'};
 constexpr const char* kSignboardRemark = "看板の光の色を変えられるようだ";
+constexpr const char* kSignboardRemarkEnglish = "The colour of the sign's light seems to change.";
 constexpr auto kSignboardKeys = [] {
     std::array<std::array<char, 3>, 16> keys{};
     for (int colour = 0; colour < 4; ++colour) {
@@ -186,19 +254,33 @@ constexpr auto kSignboardFiles = [] {
     return files;
 }();
 
+// The English texts of a row, from the English table (the generated rows carry their own).
+void AddEnglish(ContentRow& row) {
+    for (const EnglishRow& english : kEnglishRows) {
+        if (std::string_view(english.key) == row.key) {
+            row.remarkEnglish = english.remark;
+            row.useEnglish = english.use;
+            return;
+        }
+    }
+}
+
 std::vector<ContentRow> BuildContent() {
     std::vector<ContentRow> rows(std::begin(kRows), std::end(kRows));
+    for (ContentRow& row : rows) AddEnglish(row);
     for (int i = 0; i < 40; ++i) {
         const int wheel = i / 10;
         const int digit = i % 10;
         const int start = digit == 0 ? 1 : 0;
         rows.push_back(Picture(kDigitKeys[i].data(), "timeCapsule", 1, kWheelX[wheel], kWheelY,
                                kDigitFiles[digit], start, start, kLockRemark));
+        rows.back().remarkEnglish = kLockRemarkEnglish;
     }
     for (int i = 0; i < 16; ++i) {
         const int start = kSignboardKeys[i][1] == 'g' ? 1 : 0;
         rows.push_back(Picture(kSignboardKeys[i].data(), "street", 1, 0, 0, kSignboardFiles[i].data(), start,
                                start, kSignboardRemark));
+        rows.back().remarkEnglish = kSignboardRemarkEnglish;
     }
     return rows;
 }
@@ -213,6 +295,11 @@ const std::vector<const char*>& SceneNames() {
 
 const std::vector<ContentRow>& WorldContent() {
     static const std::vector<ContentRow> rows = BuildContent();
+    return rows;
+}
+
+const std::vector<EnglishRow>& EnglishContent() {
+    static const std::vector<EnglishRow> rows(std::begin(kEnglishRows), std::end(kEnglishRows));
     return rows;
 }
 

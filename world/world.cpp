@@ -7,6 +7,7 @@
 #include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 #include "ui/message_window.h"
 #include "world/content.h"
 
@@ -17,7 +18,11 @@ const char* Text(const char* utf8) {
     return utf8 == nullptr ? nullptr : Sjis(utf8);
 }
 
-WorldObject MakeObject(const ContentRow& row) {
+WorldObject MakeObject(ContentRow row) {
+    if (InEnglish()) {
+        row.remark = row.remarkEnglish;
+        row.useMessage = row.useEnglish;
+    }
     switch (row.kind) {
         case ObjectKind::kPicture:
             return WorldObject::picture(row.scene, row.x, row.y, row.layer, row.active, row.shown,

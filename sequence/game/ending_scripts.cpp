@@ -1,4 +1,5 @@
 #include "sequence/game/scripts.h"
+#include "ui/language.h"
 #include "ui/script_text.h"
 
 namespace Sequence::Game {
@@ -40,6 +41,58 @@ const char* EndingScript(char letter) {
     static const char* const kThanks = ComposeScript({
         {"ｔｈａｎｋ　ｙｏｕ　ｆｏｒ　ｐｌａｙｉｎｇ！"},
     });
+    // The same in English.
+    static const char* const kGameEnglish = ComposeLatinScript({
+        {"Yota: \"Let's play hide-and-seek", "! Everybody, come here!\""},
+        {"Yota: \"We'll pick who's it with rock-paper-scissors", ". Ready?", " One, two... ", "rock, paper, ",
+         "scissors!\""},
+        {"Yota: \"Ha ha", "! Kenichi's it. ", "Run, everybody!\""},
+    });
+    static const char* const kCallsEnglish = ComposeLatinScript({
+        {"Kenichi: \"...", " Ready or not?\""},
+        {"Yota: \"Not yet!\""},
+        {"Kenichi: \"Ready or no-ot?\""},
+        {"Yota: \"I said not yet!\""},
+        {"Kenichi: \"Yota, aren't you ready yet?\""},
+        {"Yota: \"Oka-ay, I'm rea"},
+    });
+    static const char* const kAccidentEnglish = ComposeLatinScript({
+        {"Screeeeeeeeeeeeeeeeeech--------!", " CRASH"},
+        {"Twenty years ago. ", "That day, Yota was killed in a traffic accident."},
+    });
+    static const char* const kCapsuleEnglish = ComposeLatinScript({
+        {"Inside the capsule ", "were the dreams we had all written for twenty years on."},
+        {"One of them ", "was just as it had been that day, ", "as if time had stopped for it."},
+        {"On it, in Yota's handwriting, ", "\"Let's be friends forever.\""},
+        {"...", " Kenichi: \"Yeah, ", "forever", ".\"", " And I ", "went home."},
+    });
+    static const char* const kHomeEnglish = ComposeLatinScript({
+        {"Kenichi: \"I'm home!\""},
+        {"Misaki: \"Welcome back...", " sniff, sniff", " ...Dear, ", "you smell of cigarette smoke. ",
+         "Don't tell me ", "you've been smoking again?\""},
+        {"Kenichi: \"N-no, I haven't!\""},
+        {"Misaki: \"No excuses! ", "You broke your promise!!\""},
+        {"Kenichi: \"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaargh!!\""},
+    });
+    static const char* const kThanksEnglish = ComposeLatinScript({
+        {"Thank you for playing!"},
+    });
+    if (InEnglish()) {
+        switch (letter) {
+            case 'A':
+                return kGameEnglish;
+            case 'B':
+                return kCallsEnglish;
+            case 'C':
+                return kAccidentEnglish;
+            case 'D':
+                return kCapsuleEnglish;
+            case 'E':
+                return kHomeEnglish;
+            default:
+                return kThanksEnglish;
+        }
+    }
     switch (letter) {
         case 'A':
             return kGame;

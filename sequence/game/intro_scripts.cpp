@@ -1,4 +1,5 @@
 #include "sequence/game/scripts.h"
+#include "ui/language.h"
 #include "ui/script_text.h"
 
 namespace Sequence::Game {
@@ -20,6 +21,24 @@ const char* IntroScript(int number) {
         {"健一「この", "声は……", "まさか…」"},
         {"？？？「ほら", "はやくおいでよ」"},
     });
+    static const char* const kWayHomeEnglish = ComposeLatinScript({
+        {"Kenichi: \"Done", "... ", "Finally, today's work is out of the way.\""},
+        {"I'm Kenichi. ", "I work at a small game company."},
+        {"Every day I work for my family. ", "A wife and a little daughter. ", "I hurry home to them."},
+        {"Kenichi: \"Misaki, I'm coming home early today. ", "Let's all have dinner together tonight.\""},
+    });
+    static const char* const kTheParkEnglish = ComposeLatinScript({
+        {"The usual crossing. ", "Turn the corner there, ", "and home is right ahead",
+         "... or it should have been."},
+        {"Kenichi: \"What? ", "My house... ", "it's gone...\""},
+        {"Where my house had stood, ", "there was the park I had just walked past", "."},
+        {"Just then, ", "a voice came from somewhere above."},
+        {"???: \"Hey, hey... ", "listen... ", "I want you to look for me", ", okay?", " ...Come", " and",
+         " find", " me", "!\""},
+        {"Kenichi: \"That ", "voice... ", "It can't be...\""},
+        {"???: \"Come on, ", "hurry up.\""},
+    });
+    if (InEnglish()) return number == 1 ? kWayHomeEnglish : kTheParkEnglish;
     return number == 1 ? kWayHome : kThePark;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,41 @@ TEST(CommandLine, UnknownOptionsMissingValuesAndStrayWordsAreRefusedWithTheReaso
     }
 }
 
+TEST(CommandLine, TheLanguageIsJapaneseUnlessEnglishIsAskedFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+        std::optional<Language> language;
+    };
+    const Case cases[] = {
+        {{}, true, std::nullopt},
+        {{"--lang", "en"}, true, Language::kEnglish},
+        {{"--lang=en"}, true, Language::kEnglish},
+        {{"--lang", "ja"}, true, Language::kJapanese},
+        {{"--lang", "en", "--lang", "ja"}, true, Language::kJapanese},  // the last wins
+        {{"--lang", "english"}, false, Language::kJapanese},
+        {{"--lang", "EN"}, false, Language::kJapanese},
+        {{"--lang", "en_US.UTF-8"}, false, Language::kJapanese},
+        {{"--lang="}, false, Language::kJapanese},
+        {{"--lang"}, false, Language::kJapanese},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        EXPECT_EQ(app::ParseOptions(c.arguments, options, error), c.accepted)
+            << (c.arguments.empty() ? "" : c.arguments.back());
+        if (c.accepted) {
+            EXPECT_EQ(options.language, c.language) << error;
+        } else {
+            EXPECT_NE(error.find("--lang"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(CommandLine, HelpListsThePlayersOptionsAndNotTheTestingOne) {
     const std::string usage = app::UsageText();
     for (const char* option : {"--help", "--version", "--windowed", "--fullscreen", "--remember", "--ask",
-                               "--datadir", "--savedir", "mirelunde/settings", "don't ask again"}) {
+                               "--datadir", "--savedir", "--lang", "mirelunde/settings", "don't ask again"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(usage.find("--test-script"), std::string::npos);

@@ -33,6 +33,11 @@ Settings Make(bool fullScreen, bool ask, bool muted, int volume, int scaling) {
     return s;
 }
 
+Settings English(Settings s) {
+    s.language = 1;
+    return s;
+}
+
 TEST(Settings, WithoutAFileEveryChoiceIsAsTheGameAlwaysStarted) {
     const Settings s;
     EXPECT_FALSE(s.fullScreen);
@@ -40,6 +45,7 @@ TEST(Settings, WithoutAFileEveryChoiceIsAsTheGameAlwaysStarted) {
     EXPECT_FALSE(s.muted);
     EXPECT_EQ(s.volume, 100);
     EXPECT_EQ(s.scaling, 0);
+    EXPECT_EQ(s.language, 0) << "Japanese";
 }
 
 TEST(Settings, ReadableTextRoundTripsEveryValue) {
@@ -48,6 +54,7 @@ TEST(Settings, ReadableTextRoundTripsEveryValue) {
         Make(true, false, true, 0, 1),
         Make(false, true, false, 40, 2),
         Make(true, true, true, 100, 0),
+        English(Make(false, true, false, 100, 0)),
     };
     for (const Settings& s : cases) {
         const std::string text = app::FormatSettings(s);
@@ -58,7 +65,7 @@ TEST(Settings, ReadableTextRoundTripsEveryValue) {
     }
     EXPECT_EQ(app::FormatSettings(Make(true, false, true, 30, 2)),
               "# mirelunde settings, written by the game when a choice changes\n"
-              "window=fullscreen\nask=no\nmute=yes\nvolume=30\nscaling=sharp\n");
+              "window=fullscreen\nask=no\nmute=yes\nvolume=30\nscaling=sharp\nlang=ja\n");
 }
 
 struct ParseCase {
@@ -78,8 +85,11 @@ TEST(Settings, FilesAreReadLeniently_AndRefusedWholeWhenDamaged) {
         {"blanks and Windows line ends", " window = fullscreen \r\nask=no\r\n", true,
          Make(true, false, false, 100, 0), ""},
         {"no line end at the end", "scaling=smooth", true, Make(false, true, false, 100, 1), ""},
-        {"a key of a newer version is skipped", "lang=xx\nmute=yes\n", true, Make(false, true, true, 100, 0),
-         ""},
+        {"a key of a newer version is skipped", "colour=xx\nmute=yes\n", true,
+         Make(false, true, true, 100, 0), ""},
+        {"English", "lang=en\n", true, English(Make(false, true, false, 100, 0)), ""},
+        {"Japanese", "lang=ja\n", true, Make(false, true, false, 100, 0), ""},
+        {"a language the game has not", "lang=fr\n", false, {}, "lang"},
         {"a line without =", "window=fullscreen\n[General]\n", false, {}, "line 2"},
         {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, {}, "line 1"},
         {"a word a key does not take", "window=maximised\n", false, {}, "window"},

@@ -128,6 +128,10 @@ TEST_F(Startup, CommandLineAnswersWithoutStartingTheGame) {
         {"--version", 0, "mirelunde 1.", ""},
         {"--frobnicate", 2, "", "unknown option '--frobnicate'"},
         {"--datadir", 2, "", "Usage:"},
+        {"--help", 0, "--lang en|ja", ""},
+        {"--lang fr", 2, "", "option '--lang' takes en|ja, not 'fr'"},
+        {"--lang", 2, "", "Usage:"},
+        {"--lang=EN", 2, "", "not 'EN'"},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.arguments);

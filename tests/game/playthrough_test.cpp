@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/shell.h"
@@ -18,6 +19,7 @@
 #include "sequence/title.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/language.h"
 #include "world/lock_combination.h"
 
 namespace {
@@ -86,7 +88,41 @@ class Playthrough : public ::testing::Test {
         platform_testing::SetMouse(x, y, (down || textWaiting) ? kMouseLeft : 0);
         ASSERT_TRUE(app::RunFrame());
         ++frames;
+        if (InEnglish()) expectEnglishOnScreen();
     }
+    // In English every remark and every row of the text box on screen is English: ASCII, apart from the
+    // click mark.
+    void expectEnglishOnScreen() {
+        auto english = [](std::string text) {
+            for (size_t at = text.find("\x81\xA0"); at != std::string::npos; at = text.find("\x81\xA0"))
+                text.erase(at, 2);
+            for (char c : text) {
+                if (c < 0x20 || c > 0x7E) return false;
+            }
+            return true;
+        };
+        const TextBox* box = nullptr;
+        if (auto* play = phase<game::Play>()) {
+            const MessageWindow& window = *play->stage->messageWindow;
+            if (window.visible && window.text != nullptr) {
+                EXPECT_TRUE(english(window.text)) << window.text;
+                shownRemarks.insert(window.text);
+            }
+            box = &play->stage->director->textBox;
+        } else if (auto* start = phase<game::Start>()) {
+            box = &start->textBox;
+        } else if (auto* ending = phase<game::Ending>()) {
+            box = &ending->textBox;
+        }
+        if (box == nullptr) return;
+        EXPECT_TRUE(box->latin);
+        for (const std::string& row : box->latinRows) {
+            EXPECT_TRUE(english(row)) << row;
+            if (!row.empty()) shownRows.insert(row);
+        }
+    }
+    std::set<std::string> shownRemarks;
+    std::set<std::string> shownRows;
     void click(Point p) {
         frame(p.x, p.y, true);
         frame(p.x, p.y, false);
@@ -215,6 +251,8 @@ class Playthrough : public ::testing::Test {
         }
         FAIL() << "wheel " << wheel << " never showed " << digit;
     }
+    // The whole route from the title's first entry through every puzzle to the ending and the title again.
+    void playTheWholeGame();
     // From the title: waits for the menu and chooses an entry, then waits for the screen it leads to.
     void choose(Point entry) {
         auto* title = dynamic_cast<Sequence::Title*>(screen());
@@ -227,6 +265,34 @@ class Playthrough : public ::testing::Test {
 };
 
 TEST_F(Playthrough, FromTheTitleToTheEndingAndBack) {
+    playTheWholeGame();
+}
+
+// The same route in English: the clicks are the same, every text on the way is English.
+class EnglishPlaythrough : public Playthrough {
+  protected:
+    void SetUp() override {
+        SetGameLanguage(Language::kEnglish);
+        Playthrough::SetUp();
+    }
+    void TearDown() override {
+        Playthrough::TearDown();
+        SetGameLanguage(Language::kJapanese);
+    }
+};
+
+TEST_F(EnglishPlaythrough, FromTheTitleToTheEndingAndBackInEnglish) {
+    playTheWholeGame();
+    EXPECT_TRUE(shownRemarks.count("I found a shovel.")) << "a remark";
+    EXPECT_TRUE(shownRemarks.count("I found the page torn out of the diary.")) << "a remark late in the game";
+    EXPECT_TRUE(shownRows.count("I'm Kenichi. I work at a small game company.")) << "the intro";
+    // An event's line, too wide for one row: it goes on in the next before a whole word.
+    EXPECT_TRUE(shownRows.count("Kenichi: \"Laughing...? Is someone making fun of")) << "an event";
+    EXPECT_TRUE(shownRows.count("me...?\"")) << "an event";
+    EXPECT_TRUE(shownRows.count("Thank you for playing!")) << "the ending's last line";
+}
+
+void Playthrough::playTheWholeGame() {
     choose({400, 325});  // "はじめる"
     ASSERT_NE(phase<game::Start>(), nullptr);
     for (int i = 0; i < 20000 && !phase<game::Play>(); ++i) frame(400, 300);
@@ -357,7 +423,7 @@ TEST_F(Playthrough, FromTheTitleToTheEndingAndBack) {
 
     for (int i = 0; i < 40000 && !dynamic_cast<Sequence::Title*>(screen()); ++i) frame(400, 300);
     EXPECT_NE(dynamic_cast<Sequence::Title*>(screen()), nullptr) << "the ending returns to the title";
-    RecordProperty("frames", std::to_string(frames));
+    ::testing::Test::RecordProperty("frames", std::to_string(frames));
 }
 
 }  // namespace

@@ -34,12 +34,13 @@ expect_file usr/share/doc/mirelunde/copyright
 [ -x "$root/usr/games/mirelunde" ] || { echo "the game is not executable"; status=1; }
 
 # The desktop entry starts the installed executable by its absolute path; its actions start it in a window
-# or in full screen without the question.
+# or in full screen without the question, or in English.
 desktop="$root/usr/share/applications/mirelunde.desktop"
 exec_lines="$(sed -n 's/^Exec=//p' "$desktop")"
 expected_exec_lines="/usr/games/mirelunde
 /usr/games/mirelunde --windowed
-/usr/games/mirelunde --fullscreen"
+/usr/games/mirelunde --fullscreen
+/usr/games/mirelunde --lang en"
 if [ "$exec_lines" != "$expected_exec_lines" ]; then
     echo "unexpected Exec lines: $exec_lines"
     status=1

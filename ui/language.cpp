@@ -1,0 +1,19 @@
+#include "ui/language.h"
+
+#include "platform/sjis.h"
+
+namespace {
+Language current = Language::kJapanese;
+}
+
+Language GameLanguage() {
+    return current;
+}
+
+void SetGameLanguage(Language language) {
+    current = language;
+}
+
+const char* TextFace() {
+    return InEnglish() ? Sjis("ＭＳ Ｐ明朝") : Sjis("ＭＳ 明朝");
+}
