@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/browser_loop.h"
 #include "app/locations.h"
 #include "app/test_script.h"
 #include "platform/platform.h"
@@ -186,10 +187,15 @@ int Run(int argc, char** argv) {
         ShutdownMedia();
         return status;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: this returns at once and the page calls each frame.
+    if (PresentFrame() == 0) return RunInBrowser(std::move(script));
+#else
     if (PresentFrame() == 0) {
         while ((!script || script->beforeFrame()) && RunFrame()) {
         }
     }
+#endif
     ShutDown();
     return 0;
 }

@@ -1,7 +1,9 @@
 // The window, frame presentation and pacing, window messages, the start-up question, and the headless mode
 // that tests and tools run in.
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -146,6 +148,11 @@ void CallPumpHook();
 // and no processor time is spent until the window is active again or closing. The frozen frame is shown
 // again when the window is uncovered or resized meanwhile.
 void WaitWhileInactive() {
+#ifdef __EMSCRIPTEN__
+    // In the browser the page owns the frame loop and stops calling it while the tab is hidden; waiting here
+    // would stop the page itself.
+    return;
+#endif
     WindowState& w = W();
     while ((w.minimised || !w.focused) && !w.closing) {
         if (w.redraw && !w.minimised && !w.headless) {
@@ -184,8 +191,10 @@ std::string Utf8Title() {
 // busy wait at the end would cost more processor time than the precision is worth, as the schedule absorbs
 // small lateness anyway.
 void SleepUntil(Clock::time_point when) {
+#ifndef __EMSCRIPTEN__
     static const bool fineTimer = [] { return prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0; }();
     (void)fineTimer;
+#endif
     std::this_thread::sleep_until(when);
 }
 
@@ -207,6 +216,11 @@ void WaitForNextFrame() {
 // Presents the frame, pacing it as the measurements so far say.
 void PresentPaced(bool show) {
     WindowState& w = W();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at the display's refresh and the frame loop keeps it to 60 a second.
+    if (show) SDL_RenderPresent(w.renderer);
+    return;
+#endif
     if (w.pacing == Pacing::Timer) {
         WaitForNextFrame();
         if (show) SDL_RenderPresent(w.renderer);
@@ -406,6 +420,11 @@ int InitMedia() {
     // Resizable and maximisable; the picture is scaled to fit. On a high-density display the renderer
     // draws in the display's pixels.
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The page scales the 800 × 600 canvas to its window with its aspect kept; the canvas itself keeps the
+    // picture's size, so the picture reaches it as a plain copy.
+    flags = SDL_WINDOW_SHOWN;
+#endif
     if (!w.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.window = SDL_CreateWindow(Utf8Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth, kScreenHeight, flags);
@@ -524,7 +543,10 @@ void Idle(int milliseconds) {
     CallPumpHook();
     WindowState& w = W();
     if (w.headless || !w.started) return;
+#ifndef __EMSCRIPTEN__
+    // (The browser cannot sleep inside a frame: a delay there only spins.)
     if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+#endif
     // Keep the input state current while the game waits; a close is remembered for PumpMessages.
     ProcessEvents();
 }
