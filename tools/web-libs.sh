@@ -8,8 +8,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="${WEB_JOBS:-2}"
 emcc_version="$(emcc -dumpversion 2>/dev/null || true)"
 [ -n "$emcc_version" ] || { echo "web-libs: emcc not found (bash tools/install-deps.sh --web)" >&2; exit 1; }
-# The prefix is named after this script and the compiler: a change to either builds a fresh set.
-stamp="$(cat "$0" | sha256sum | cut -c1-12)-emcc$emcc_version"
+# The prefix is named after the recipe below and the compiler: raise the recipe's number with any change to it,
+# so that a fresh set is built. A library already built into the prefix is kept when a build is resumed.
+recipe=1
+stamp="r$recipe-emcc$emcc_version"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirelunde-web"
 prefix="$cache/$stamp"
 if [ -f "$prefix/.complete" ]; then
@@ -18,7 +20,6 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 work="$cache/work-$stamp"
-rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 log="$work/build.log"
 echo "web-libs: building the libraries into $prefix (log: $log)" >&2
@@ -64,6 +65,7 @@ apt-get "${apt_options[@]}" update -qq >>"$log" 2>&1 || { echo "web-libs: apt-ge
 suites="$(sed -n 's/^Suites: //p' "$apt_dir/parts/source.sources" | tr ' ' '\n' | grep -v -- '-security$' || true)"
 source_dir() {  # the unpacked tree of a source package: source_dir PACKAGE DIRECTORY-PREFIX
     local fetched=""
+    find "$work" -maxdepth 1 -mindepth 1 -name "$2*" -exec rm -rf {} +  # a half-built tree from before
     for wanted in "$1" $(for suite in $suites; do echo "$1/$suite"; done); do
         if (cd "$work" && apt-get "${apt_options[@]}" source -qq "$wanted" >>"$log" 2>&1); then
             fetched=yes
@@ -82,12 +84,19 @@ export EM_NODE_JS="$node_runner"
 export NODE_PATH=/usr/share/nodejs
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-cflags="-O2"
+# -sUSE_SDL=0: emscripten's own SDL headers must not stand in for SDL2's.
+cflags="-O2 -sUSE_SDL=0"
 cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$node_runner" \
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 
-step() { echo "web-libs: $1" >&2; echo "==== $1" >>"$log"; }
+# step NAME: true when NAME still has to be built (and says so); done NAME marks it built.
+step() {
+    [ -f "$prefix/.built-$1" ] && return 1
+    echo "web-libs: $1" >&2
+    echo "==== $1" >>"$log"
+}
+built() { touch "$prefix/.built-$1"; }
 cmake_build() {  # cmake_build SOURCE-DIR [cmake options...]
     local src="$1"
     shift
@@ -97,53 +106,59 @@ cmake_build() {  # cmake_build SOURCE-DIR [cmake options...]
         { echo "web-libs: building $src failed, see $log" >&2; tail -n 30 "$log" >&2; exit 1; }
 }
 
-step zlib
-src="$(source_dir zlib zlib-)"
-(cd "$src" && CFLAGS="$cflags" emconfigure ./configure --static --prefix="$prefix" >>"$log" 2>&1 &&
-    emmake make -j"$jobs" libz.a >>"$log" 2>&1 && emmake make install >>"$log" 2>&1) ||
-    { echo "web-libs: building zlib failed, see $log" >&2; tail -n 30 "$log" >&2; exit 1; }
+if step zlib; then
+    src="$(source_dir zlib zlib-)"
+    (cd "$src" && CFLAGS="$cflags" emconfigure ./configure --static --prefix="$prefix" >>"$log" 2>&1 &&
+        emmake make -j"$jobs" libz.a >>"$log" 2>&1 && emmake make install >>"$log" 2>&1) ||
+        { echo "web-libs: building zlib failed, see $log" >&2; tail -n 30 "$log" >&2; exit 1; }
+    built zlib
+fi
 
-step libpng
-src="$(source_dir libpng1.6 libpng1.6-)"
-cmake_build "$src" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+if step libpng; then
+    src="$(source_dir libpng1.6 libpng1.6-)"
+    cmake_build "$src" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+    built libpng
+fi
 
-step libogg
-src="$(source_dir libogg libogg-)"
-cmake_build "$src" -DINSTALL_DOCS=OFF
+if step libogg; then
+    src="$(source_dir libogg libogg-)"
+    cmake_build "$src" -DINSTALL_DOCS=OFF
+    built libogg
+fi
 
-step libvorbis
-src="$(source_dir libvorbis libvorbis-)"
-cmake_build "$src" -DOGG_INCLUDE_DIR="$prefix/include" -DOGG_LIBRARY="$prefix/lib/libogg.a"
+if step libvorbis; then
+    src="$(source_dir libvorbis libvorbis-)"
+    cmake_build "$src" -DOGG_INCLUDE_DIR="$prefix/include" -DOGG_LIBRARY="$prefix/lib/libogg.a"
+    built libvorbis
+fi
 
-step freetype
-src="$(source_dir freetype freetype-)"
-cmake_build "$src" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON \
-    -DFT_DISABLE_ZLIB=ON
+if step freetype; then
+    src="$(source_dir freetype freetype-)"
+    cmake_build "$src" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON \
+        -DFT_DISABLE_ZLIB=ON
+    built freetype
+fi
 
-step SDL2
-src="$(source_dir libsdl2 libsdl2-)"
-cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_THREADS=OFF \
-    -DSDL_PTHREADS=OFF
+if step SDL2; then
+    src="$(source_dir libsdl2 libsdl2-)"
+    cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_THREADS=OFF \
+        -DSDL_PTHREADS=OFF
+    built SDL2
+fi
 
-step SDL2_ttf
-src="$(source_dir libsdl2-ttf libsdl2-ttf-)"
-cmake_build "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-    -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
-    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
-# Its static build writes no pkg-config file.
-if [ ! -f "$prefix/lib/pkgconfig/SDL2_ttf.pc" ]; then
-    cat > "$prefix/lib/pkgconfig/SDL2_ttf.pc" <<PC
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: SDL2_ttf
-Description: TrueType fonts for SDL2
-Version: 2
-Requires: sdl2 freetype2
-Libs: -L\${libdir} -lSDL2_ttf
-Cflags: -I\${includedir}/SDL2
-PC
+if step SDL2_ttf; then
+    src="$(source_dir libsdl2-ttf libsdl2-ttf-)"
+    cmake_build "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+        -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
+        -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+    # Its static build writes no pkg-config file.
+    if [ ! -f "$prefix/lib/pkgconfig/SDL2_ttf.pc" ]; then
+        printf '%s\n' "prefix=$prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' \
+            'Name: SDL2_ttf' 'Description: TrueType fonts for SDL2' 'Version: 2' 'Requires: sdl2 freetype2' \
+            'Libs: -L${libdir} -lSDL2_ttf' 'Cflags: -I${includedir}/SDL2' >"$prefix/lib/pkgconfig/SDL2_ttf.pc"
+    fi
+    built SDL2_ttf
 fi
 
 touch "$prefix/.complete"

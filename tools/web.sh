@@ -53,7 +53,8 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 if [ ! -f "$out/CMakeCache.txt" ]; then
     emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMIRELUNDE_ASSETS=OFF \
         -DMIRELUNDE_TESTS=OFF -DMIRELUNDE_BENCH=OFF -DBUILD_TESTING=OFF -DPKG_CONFIG_ARGN=--static \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$node_runner" -DMIRELUNDE_WEB_FILES="$files" >/dev/null
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$node_runner" -DMIRELUNDE_WEB_FILES="$files" \
+        -DCMAKE_C_FLAGS=-sUSE_SDL=0 -DCMAKE_CXX_FLAGS=-sUSE_SDL=0 >/dev/null
 fi
 # The preloaded files are packed at link time: a change there links again.
 rm -f "$out/mirelunde.js"

@@ -7,6 +7,7 @@ if(NOT MIRELUNDE_WEB_FILES)
 endif()
 set_target_properties(mirelunde PROPERTIES SUFFIX ".js")
 target_link_options(mirelunde PRIVATE
+    -sUSE_SDL=0  # SDL2 built from source, not emscripten's own SDL
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
