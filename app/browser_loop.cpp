@@ -80,7 +80,10 @@ void Frame() {
         End();
         return;
     }
+    const double ran = now;
     now = emscripten_get_now();
+    // Measurements for the page's tests: when each frame started and ended.
+    EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0, $1); }, ran, now);
     if (loop.nextFrame - now > kDecodeMargin) DecodeAhead(loop.nextFrame - now - kDecodeMargin);
 }
 

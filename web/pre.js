@@ -12,6 +12,7 @@ Module['preRun'].push(function () {
   // Files a test or the page hands to the game (a test script), written before it starts.
   var files = Module['startFiles'] || {};
   Object.keys(files).forEach(function (path) {
-    FS.writeFile(path, files[path]);
+    var data = files[path];
+    FS.writeFile(path, typeof data === 'string' ? data : new Uint8Array(data));
   });
 });
