@@ -72,6 +72,6 @@ web_start="$(date +%s)"
 bash tools/install-deps.sh --web
 MIRELUNDE_NATIVE_BUILD="$PWD/build-test" WEB_JOBS="$jobs" bash tools/web.sh
 (cd tests/web && npm ci --no-audit --no-fund > /dev/null)
-(cd tests/web && MIRELUNDE_NATIVE_BUILD="$PWD/../../build-test" node --test --test-concurrency=1)
+(cd tests/web && MIRELUNDE_NATIVE_BUILD="$PWD/../../build-test" node --test)
 echo "web: build and browser tests took $(($(date +%s) - web_start)) s"
 # ---- Web build (end) ----
