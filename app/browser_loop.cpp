@@ -74,8 +74,9 @@ void Frame() {
         return;
     }
     // A frame much later than due starts the schedule again instead of running the next ones early.
-    loop.nextFrame = (loop.nextFrame == 0 || now > loop.nextFrame + kFramePeriod) ? now + kFramePeriod
-                                                                                   : loop.nextFrame + kFramePeriod;
+    loop.nextFrame = (loop.nextFrame == 0 || now > loop.nextFrame + kFramePeriod)
+                         ? now + kFramePeriod
+                         : loop.nextFrame + kFramePeriod;
     if (!RunFrame()) {
         End();
         return;
@@ -83,7 +84,11 @@ void Frame() {
     const double ran = now;
     now = emscripten_get_now();
     // Measurements for the page's tests: when each frame started and ended.
-    EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0, $1); }, ran, now);
+    EM_ASM(
+        {
+            if (Module.frameTimes) Module.frameTimes.push($0, $1);
+        },
+        ran, now);
     if (loop.nextFrame - now > kDecodeMargin) DecodeAhead(loop.nextFrame - now - kDecodeMargin);
 }
 

@@ -58,6 +58,9 @@ void HandleInputEvent(const SDL_Event& event);
 // Ends the frame the game has sampled (PresentFrame): a press or release since then counted for it, later
 // ones count for the next frame.
 void EndInputFrame();
+// Takes every held key and button as let go from the next frame on (the browser build's waits for release,
+// during which no input event can arrive).
+void ReleaseHeldInput();
 void OpenGamePads();
 void CloseGamePads();
 

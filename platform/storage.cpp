@@ -1,6 +1,6 @@
-// Files that must outlast the page. On the desktop the file system keeps them; in the browser the save folder is
-// an IndexedDB mirror, written back after each save. Write-backs run one at a time: a save made while one runs
-// starts one more write-back when it ends, however many saves came meanwhile.
+// Files that must outlast the page. On the desktop the file system keeps them; in the browser the save folder
+// is an IndexedDB mirror, written back after each save. Write-backs run one at a time: a save made while one
+// runs starts one more write-back when it ends, however many saves came meanwhile.
 #include "platform/platform.h"
 
 #ifdef __EMSCRIPTEN__

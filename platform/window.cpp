@@ -543,8 +543,12 @@ void Idle(int milliseconds) {
     CallPumpHook();
     WindowState& w = W();
     if (w.headless || !w.started) return;
-#ifndef __EMSCRIPTEN__
-    // (The browser cannot sleep inside a frame: a delay there only spins.)
+#ifdef __EMSCRIPTEN__
+    // The browser delivers input only between frames: a wait for a key or button to be let go cannot see it
+    // happen, so it is taken as let go now (the release that follows changes nothing).
+    (void)milliseconds;
+    ReleaseHeldInput();
+#else
     if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
 #endif
     // Keep the input state current while the game waits; a close is remembered for PumpMessages.

@@ -1,6 +1,6 @@
 // Converts each character of a UTF-8 file with the game's Shift_JIS conversion as built for the browser and
-// prints "U+XXXX <hex bytes>" per character, or "U+XXXX <hex bytes> back:<hex>" when the bytes do not turn back
-// into the same character. The browser tests compare the lines with code page 932's bytes.
+// prints "U+XXXX <hex bytes>" per character, or "U+XXXX <hex bytes> back:<hex>" when the bytes do not turn
+// back into the same character. The browser tests compare the lines with code page 932's bytes.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
