@@ -21,11 +21,13 @@ function region(picture, left, top, right, bottom) {
   return out;
 }
 
-// A save from the desktop build: the screenshot script's way into the park, then the save icon.
+// A save from the desktop build: the screenshot script's way into the park, the shovel, the save icon.
 function parkSave() {
   const folder = mkdtempSync(path.join(tmpdir(), 'mirelunde-touch-'));
   const script = readFileSync(path.join(sourceRoot, 'packaging/screenshots.script'), 'utf8')
-    .replace(/^shot .*$/gm, '') + '\nmove 765 35\ndown\nframes 1\nup\nframes 5\n';
+    .replace(/^shot .*$/gm, '') +
+    // the shovel in the sandpit, then the save icon
+    '\nmove 160 368\ndown\nframes 1\nup\nframes 90\nmove 765 35\ndown\nframes 1\nup\nframes 5\n';
   writeFileSync(path.join(folder, 'save.script'), script);
   execFileSync(path.join(nativeBuild, 'mirelunde'), ['--test-script', 'save.script', '--savedir', folder],
     { cwd: folder, env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
