@@ -392,7 +392,9 @@ void BeforeSurfaceChange(const Picture& surface) {
 // Gives the memory of released pictures back to the system, so that the process does not keep the high-water
 // mark of an earlier phase.
 void ReturnFreedMemory() {
+#ifndef __EMSCRIPTEN__
     malloc_trim(0);
+#endif
 }
 
 }  // namespace

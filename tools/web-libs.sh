@@ -135,8 +135,9 @@ fi
 
 if step freetype; then
     src="$(source_dir freetype freetype-)"
+    # With zlib from above: its own copy would define zlib's symbols a second time.
     cmake_build "$src" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON \
-        -DFT_DISABLE_ZLIB=ON
+        -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
     built freetype
 fi
 

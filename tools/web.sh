@@ -31,16 +31,20 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 cmake --build "$native" -j"$jobs" --target pictures sounds >/dev/null
 
+# Debian's python, which has the font tools (a python of its own earlier in PATH may not).
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+
 # The files the page preloads: data/ and the font, cut down to the characters the game draws.
 files="$out/files"
 rm -rf "$files"
 mkdir -p "$files/font"
 cp -r "$native/data" "$files/data"
-python3 "$root/tools/web_charset.py" list "$root" "$out/characters.txt" >/dev/null
+"$python" "$root/tools/web_charset.py" list "$root" "$out/characters.txt" >/dev/null
 pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf --text-file="$out/characters.txt" \
     --output-file="$files/font/mincho.ttf" --no-hinting --layout-features='' --name-IDs='*' \
     --notdef-outline
-python3 "$root/tools/web_charset.py" glyphs "$files/font/mincho.ttf" "$out/characters.txt"
+"$python" "$root/tools/web_charset.py" glyphs "$files/font/mincho.ttf" "$out/characters.txt"
 
 # The generated loaders run under node during the build and its checks.
 node_runner="$out/node"
@@ -50,12 +54,12 @@ chmod +x "$node_runner"
 export EM_NODE_JS="$node_runner"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-if [ ! -f "$out/CMakeCache.txt" ]; then
-    emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMIRELUNDE_ASSETS=OFF \
-        -DMIRELUNDE_TESTS=OFF -DMIRELUNDE_BENCH=OFF -DBUILD_TESTING=OFF -DPKG_CONFIG_ARGN=--static \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$node_runner" -DMIRELUNDE_WEB_FILES="$files" \
-        -DCMAKE_C_FLAGS=-sUSE_SDL=0 -DCMAKE_CXX_FLAGS=-sUSE_SDL=0 >/dev/null
-fi
+# The libraries' prefix is a root for finding them (the toolchain looks only inside its roots).
+emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMIRELUNDE_ASSETS=OFF \
+    -DMIRELUNDE_TESTS=OFF -DMIRELUNDE_BENCH=OFF -DBUILD_TESTING=OFF -DPKG_CONFIG_ARGN=--static \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$node_runner" -DMIRELUNDE_WEB_FILES="$files" \
+    -DCMAKE_C_FLAGS=-sUSE_SDL=0 -DCMAKE_CXX_FLAGS=-sUSE_SDL=0 >/dev/null
 # The preloaded files are packed at link time: a change there links again.
 rm -f "$out/mirelunde.js"
 cmake --build "$out" -j"$jobs" --target mirelunde sjis_check

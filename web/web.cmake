@@ -13,8 +13,9 @@ target_link_options(mirelunde PRIVATE
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
-    # SDL's audio resumes the browser's audio context after the first click and calls back through dynCall.
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']
+    # SDL's audio resumes the browser's audio context after the first click and calls back through dynCall
+    # (listed in a file: the names begin with a dollar sign).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_functions.json
     --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js
     --preload-file ${MIRELUNDE_WEB_FILES}@/)
 set_property(TARGET mirelunde APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js)
