@@ -35,14 +35,15 @@ cmake --build "$native" -j"$jobs" --target pictures sounds >/dev/null
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
-# The files the page preloads: data/ and the font, cut down to the characters the game draws.
+# The files the page preloads: data/ and the font, cut down to the characters the game draws (every table
+# and the hinting kept, so that the glyphs come out exactly as from the whole font).
 files="$out/files"
 rm -rf "$files"
 mkdir -p "$files/font"
 cp -r "$native/data" "$files/data"
 "$python" "$root/tools/web_charset.py" list "$root" "$out/characters.txt" >/dev/null
 pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf --text-file="$out/characters.txt" \
-    --output-file="$files/font/mincho.ttf" --no-hinting --layout-features='' --name-IDs='*' \
+    --output-file="$files/font/mincho.ttf" --drop-tables= --layout-features='*' --name-IDs='*' --legacy-kern \
     --notdef-outline
 "$python" "$root/tools/web_charset.py" glyphs "$files/font/mincho.ttf" "$out/characters.txt"
 

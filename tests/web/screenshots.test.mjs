@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { compare, decodePng, launch, nativeBuild, open, serve, sourceRoot, waitFor } from './harness.mjs';
@@ -30,9 +30,17 @@ test('the screenshot script gives the desktop build\'s pictures', async () => {
     });
     await waitFor(page, () => window.mirelundeEnded === true, 300000);
     for (const shot of shots) {
-      const web = decodePng(await page.evaluate((name) => Array.from(Module.FS.readFile('/' + name)), shot));
+      const bytes = Buffer.from(await page.evaluate((name) => Array.from(Module.FS.readFile('/' + name)), shot));
+      const web = decodePng(bytes);
       const native = decodePng(readFileSync(path.join(nativeFolder, shot)));
       const difference = compare(web, native);
+      if (difference.largest > 1) {
+        // Both pictures are kept for a look.
+        const kept = path.join(tmpdir(), 'mirelunde-web-shots');
+        mkdirSync(kept, { recursive: true });
+        writeFileSync(path.join(kept, 'web-' + shot), bytes);
+        writeFileSync(path.join(kept, 'desktop-' + shot), readFileSync(path.join(nativeFolder, shot)));
+      }
       assert.ok(difference.largest <= 1,
         `${shot}: ${difference.pixels} pixels differ, by up to ${difference.largest} levels`);
     }
