@@ -142,7 +142,8 @@ export function compare(one, other) {
 export async function canvasPicture(page) {
   const base64 = await page.evaluate(() =>
     document.getElementById('canvas').toDataURL('image/png').split(',')[1]);
-  return decodePng(Buffer.from(base64, 'base64'));
+  const bytes = Buffer.from(base64, 'base64');
+  return { ...decodePng(bytes), png: bytes };
 }
 
 // A point of the picture (800 × 600 pixels) in page coordinates of the scaled canvas.

@@ -3,23 +3,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { canvasPicture, compare, launch, nativeBuild, open, pagePoint, serve, sourceRoot } from './harness.mjs';
+import { canvasPicture, launch, nativeBuild, open, pagePoint, serve, sourceRoot } from './harness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
-
-function region(picture, left, top, right, bottom) {
-  const out = { width: right - left, height: bottom - top, channels: picture.channels };
-  out.pixels = Buffer.alloc(out.width * out.height * out.channels);
-  for (let y = top; y < bottom; y++) {
-    picture.pixels.copy(out.pixels, (y - top) * out.width * out.channels,
-      (y * picture.width + left) * picture.channels, (y * picture.width + right) * picture.channels);
-  }
-  return out;
-}
 
 // A save from the desktop build: the screenshot script's way into the park, the shovel, the save icon.
 function parkSave() {
@@ -34,6 +24,20 @@ function parkSave() {
   const bytes = readFileSync(path.join(folder, 'save.dat'));
   rmSync(folder, { recursive: true, force: true });
   return bytes;
+}
+
+// Pixels of a region that differ clearly (by more than the slow drift of the evening sky) between two pictures.
+function changed(one, other, left, top, right, bottom) {
+  let count = 0;
+  for (let y = top; y < bottom; y++) {
+    for (let x = left; x < right; x++) {
+      const i = (y * one.width + x) * one.channels;
+      const j = (y * other.width + x) * other.channels;
+      const d = Math.max(...[0, 1, 2].map((k) => Math.abs(one.pixels[i + k] - other.pixels[j + k])));
+      if (d > 40) count++;
+    }
+  }
+  return count;
 }
 
 async function tap(page, x, y) {
@@ -60,21 +64,26 @@ test('a phone player opens the item window and takes an item by taps', async () 
     await tap(page, 36, 36);  // the item box
     await sleep(1000);
     const open1 = await canvasPicture(page);
-    const strip = compare(region(open1, 62, 10, 114, 62), region(before, 62, 10, 114, 62));
-    assert.ok(strip.pixels > 200, `the tap opened the item window (${strip.pixels} pixels changed)`);
+    const strip = changed(open1, before, 66, 12, 110, 60);
+    assert.ok(strip > 200, `the tap opened the item window (${strip} pixels changed)`);
     await sleep(1000);
-    const stillOpen = compare(region(await canvasPicture(page), 62, 10, 114, 62), region(open1, 62, 10, 114, 62));
-    assert.ok(stillOpen.pixels < 50, 'the window stays open after the tap');
+    const stillOpen = changed(await canvasPicture(page), open1, 66, 12, 110, 60);
+    assert.ok(stillOpen < 50, 'the window stays open after the tap');
 
     await tap(page, 88, 36);  // the first item: the shovel
     await sleep(500);
     await tap(page, 400, 560);  // elsewhere: the window closes
     await sleep(1500);
     const after = await canvasPicture(page);
-    const closed = compare(region(after, 62, 10, 114, 62), region(before, 62, 10, 114, 62));
-    assert.ok(closed.pixels < 50, 'a tap elsewhere closed the window');
-    const slot = compare(region(after, 12, 12, 60, 60), region(before, 12, 12, 60, 60));
-    assert.ok(slot.pixels > 100, `the item box holds the item now (${slot.pixels} pixels changed)`);
+    const kept = path.join(tmpdir(), 'mirelunde-web-touch');
+    mkdirSync(kept, { recursive: true });
+    for (const [name, picture] of Object.entries({ before, open: open1, after })) {
+      writeFileSync(path.join(kept, name + '.png'), picture.png);
+    }
+    const closed = changed(after, before, 66, 12, 110, 60);
+    assert.ok(closed < 50, `a tap elsewhere closed the window (${closed} pixels differ)`);
+    const slot = changed(after, before, 12, 12, 60, 60);
+    assert.ok(slot > 100, `the item box holds the item now (${slot} pixels changed)`);
   } finally {
     await chromium.close();
     server.close();
