@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/browser_loop.h"
@@ -30,6 +31,11 @@ namespace {
 
 // Written only by the frame loop; the screens get it read-only.
 FrameInput frameInput;
+// The game stands still until every key and button has been let go (a screen asked for it). Escape pressed
+// meanwhile is handed to the first frame after.
+bool holding = false;
+bool escapeWhileHolding = false;
+constexpr int kAnyInput = kInputKeyboard | kInputPad | kInputMouse;
 
 constexpr const char* kWindowIcon = "data/image/system/icon.png";
 
@@ -104,6 +110,9 @@ int FindWhatTheGameNeeds(const Options& options) {
 
 bool StartUp(Options::Display display) {
     frameInput = FrameInput{};
+    holding = false;
+    escapeWhileHolding = false;
+    TakeHoldRequest();
     bool fullScreen = display == Options::Display::FullScreen;
     if (display == Options::Display::Ask) {
         fullScreen = AskYesNo(Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"));
@@ -126,18 +135,40 @@ const FrameInput& CurrentInput() {
     return frameInput;
 }
 
-bool RunFrame() {
-    if (PumpMessages() != 0) return false;
-    if (ClearDrawTarget() != 0) return false;
-    if (Sequence::root->quitRequested) return false;
-    if (AltF4Down()) return false;
+bool HoldingUntilReleased() {
+    return holding;
+}
+
+void SampleInput(FrameInput& input) {
     int x = 0;
     int y = 0;
     GetMousePosition(&x, &y);
-    frameInput.x = x;
-    frameInput.y = y;
-    ApplyClickRule(frameInput, (GetMouseButtons() & kMouseLeft) != 0);
+    input.x = x;
+    input.y = y;
+    ApplyClickRule(input, (GetMouseButtons() & kMouseLeft) != 0);
+    input.escape = IsKeyDown(kKeyEscape) != 0;
+    input.anyPressed = WasAnyInputPressed(kAnyInput) != 0;
+    input.anyHeld = IsAnyInputHeld(kAnyInput) != 0;
+}
+
+bool RunFrame() {
+    if (PumpMessages() != 0) return false;
+    // Kept on purpose: while the game is held, nothing is updated or drawn again and the picture stands; the
+    // frame in which the last key or button is seen let go still stands, and the game goes on in the next.
+    if (holding) {
+        if (Sequence::root->quitRequested || AltF4Down()) return false;
+        SampleInput(frameInput);
+        escapeWhileHolding = escapeWhileHolding || frameInput.escape;
+        holding = frameInput.anyHeld || frameInput.anyPressed;
+        return PresentFrame() == 0;
+    }
+    if (ClearDrawTarget() != 0) return false;
+    if (Sequence::root->quitRequested) return false;
+    if (AltF4Down()) return false;
+    SampleInput(frameInput);
+    frameInput.escape = frameInput.escape || std::exchange(escapeWhileHolding, false);
     Sequence::root->update(frameInput);
+    holding = TakeHoldRequest();
     return PresentFrame() == 0;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 
@@ -49,24 +50,17 @@ bool ReadTestScript(const std::string& path, std::vector<ScriptStep>& steps, std
     return true;
 }
 
-TestScript::TestScript(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {
-    // A text waiting for its button to be let go waits inside one frame: let go for it there.
-    // The frame loop pumps once and a waiting text once more; any further call is such a wait.
-    platform_testing::SetPumpHook([this](long) {
-        if (++pumpsThisFrame_ > 2) platform_testing::SetMouse(x_, y_, 0);
-    });
-}
-
-TestScript::~TestScript() {
-    platform_testing::SetPumpHook({});
-}
+TestScript::TestScript(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
 bool TestScript::beforeFrame() {
+    // While a text waits for its button to be let go, the game stands still: let go for it, in frames that
+    // the script does not count.
+    if (HoldingUntilReleased()) {
+        platform_testing::SetMouse(x_, y_, 0);
+        return true;
+    }
     while (framesLeft_ == 0) {
-        if (next_ >= steps_.size()) {
-            platform_testing::SetPumpHook({});
-            return false;
-        }
+        if (next_ >= steps_.size()) return false;
         const ScriptStep& step = steps_[next_++];
         switch (step.kind) {
             case ScriptStep::Kind::Move:
@@ -91,7 +85,6 @@ bool TestScript::beforeFrame() {
         }
     }
     --framesLeft_;
-    pumpsThisFrame_ = 0;
     bool down = down_;
     if (pulsing_) {
         pulseDown_ = !pulseDown_;

@@ -30,7 +30,6 @@ bool ReadTestScript(const std::string& path, std::vector<ScriptStep>& steps, std
 class TestScript {
   public:
     explicit TestScript(std::vector<ScriptStep> steps);
-    ~TestScript();
     TestScript(const TestScript&) = delete;
     TestScript& operator=(const TestScript&) = delete;
     // Sets the input for the coming frame. Returns false once the script has ended.
@@ -45,7 +44,6 @@ class TestScript {
     int x_ = 0;
     int y_ = 0;
     bool down_ = false;
-    int pumpsThisFrame_ = 0;
 };
 
 }  // namespace app

@@ -5,14 +5,8 @@
 
 #include "fuzz/harness.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "ui/frame_input.h"
 #include "ui/text_box.h"
-
-namespace {
-
-constexpr int kSpaceKey = 57;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::StartOnce();
@@ -24,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Each element takes three updates and every pause three more, so this reaches the end of any script.
         const std::size_t limit = 6 * (size + 2) + 30;
         for (std::size_t i = 0; i < limit && box.finished == 0; ++i) {
-            platform_testing::ReleaseAllInput();
-            if (box.waiting == 1) platform_testing::SetKey(kSpaceKey, true);
-            box.update();
+            FrameInput input;
+            input.anyHeld = box.waiting == 1;
+            box.update(input);
             // Each draw is a frame of its own: the frame loop clears the picture before every frame, which
             // also lets go of the last frame's recorded draws.
             if (i % 16 == 0) {

@@ -5,8 +5,9 @@
 // touchpad, a quick key tap) would then never be seen, so every key and button is latched: a press since the
 // last frame counts as held for one frame, a release likewise (see Latch).
 //
-// The window's own keys (full screen, mute, screenshot, scaling filter) are handled here and never reach the
-// game.
+// The window's own keys (full screen, mute, volume, screenshot, scaling filter) are handled here and never
+// reach the game. They are known by their meaning (SDL's key codes, as the keyboard layout labels the keys:
+// Ctrl+M is the key labelled M on AZERTY and Dvorak too); the game's own keys by their position.
 #include <SDL.h>
 
 #include <array>
@@ -69,6 +70,10 @@ struct InputState {
     // A press since the last IsAnyInputDown, for callers that ask less often than once a frame.
     bool keyPressedSinceAsked = false;
     bool buttonPressedSinceAsked = false;
+    // Alt or Ctrl pressed with no other key since, and whether it was then let go so: a press of its own for
+    // "any key", unless the window loses the focus in the same messages (Alt+Tab lets go of Alt that way).
+    SDL_Scancode loneModifier = SDL_SCANCODE_UNKNOWN;
+    bool loneModifierReleased = false;
     bool positionInjected = false;  // once a test sets the mouse, the pointer is no longer read
     int x = 0;
     int y = 0;
@@ -179,14 +184,17 @@ const std::array<SDL_Scancode, 256>& KeyMap() {
     return map;
 }
 
+bool IsAltOrCtrl(int scancode) {
+    return scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT || scancode == SDL_SCANCODE_LCTRL ||
+           scancode == SDL_SCANCODE_RCTRL;
+}
+
 // Caps Lock, Kana and Kanji are locking keys that can read as held for a long time; they never count as "any
-// key". Nor do Alt and Ctrl, the modifiers of the window's own keys: Alt+Enter must not also continue the
-// text on screen. The game still reads Alt itself for Alt+F4.
+// key". Alt and Ctrl, the modifiers of the window's own keys, count only when pressed and let go alone, so
+// that Alt+Enter does not also continue the text on screen. The game still reads Alt itself for Alt+F4.
 bool IgnoredForAnyKey(int scancode) {
     return scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_INTERNATIONAL2 ||
-           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9) ||
-           scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT || scancode == SDL_SCANCODE_LCTRL ||
-           scancode == SDL_SCANCODE_RCTRL;
+           (scancode >= SDL_SCANCODE_LANG1 && scancode <= SDL_SCANCODE_LANG9) || IsAltOrCtrl(scancode);
 }
 
 SDL_Scancode ToSdl(int scanCode) {
@@ -198,25 +206,44 @@ bool Held(SDL_Scancode a, SDL_Scancode b) {
     return In().keys[a].down() || In().keys[b].down();
 }
 
+enum class WindowKey { None, FullScreen, Screenshot, Mute, Quieter, Louder, ScaleFilter };
+
+// Which of the window's own keys a key press is, by the key's meaning. Plus is the key that carries "=" and
+// "+" on US keyboards, or a key of its own elsewhere.
+WindowKey WindowKeyOf(SDL_Keycode key, bool alt, bool ctrl) {
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
+        return WindowKey::FullScreen;
+    if (key == SDLK_F12 || (alt && key == SDLK_s)) return WindowKey::Screenshot;
+    if (ctrl && key == SDLK_m) return WindowKey::Mute;
+    if (ctrl && (key == SDLK_MINUS || key == SDLK_KP_MINUS)) return WindowKey::Quieter;
+    if (ctrl && (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS)) return WindowKey::Louder;
+    if (ctrl && key == SDLK_f) return WindowKey::ScaleFilter;
+    return WindowKey::None;
+}
+
 // The window's own keys. Returns true when the key press was one of them, so the game does not see it.
-bool HandleWindowKey(SDL_Scancode key) {
+bool HandleWindowKey(SDL_Keycode key) {
     const bool alt = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
     const bool ctrl = Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-    if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER))) {
-        ToggleFullScreen();
-        return true;
-    }
-    if (key == SDL_SCANCODE_F12 || (alt && key == SDL_SCANCODE_S)) {
-        SaveScreenshot();
-        return true;
-    }
-    if (ctrl && key == SDL_SCANCODE_M) {
-        SetMuted(!Muted());
-        return true;
-    }
-    if (ctrl && key == SDL_SCANCODE_F) {
-        SetScaleFilter((GetScaleFilter() + 1) % 3);
-        return true;
+    switch (WindowKeyOf(key, alt, ctrl)) {
+        case WindowKey::None:
+            return false;
+        case WindowKey::FullScreen:
+            ToggleFullScreen();
+            return true;
+        case WindowKey::Screenshot:
+            SaveScreenshot();
+            return true;
+        case WindowKey::Mute:
+            SetMuted(!Muted());
+            return true;
+        case WindowKey::Quieter:
+        case WindowKey::Louder:
+            // Reserved for the volume steps: kept from the game like every window key.
+            return true;
+        case WindowKey::ScaleFilter:
+            SetScaleFilter((GetScaleFilter() + 1) % 3);
+            return true;
     }
     return false;
 }
@@ -261,9 +288,19 @@ void HandleInputEvent(const SDL_Event& event) {
             if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES) break;
             const bool down = event.type == SDL_KEYDOWN;
             if (down && event.key.repeat != 0) break;
-            if (down && !In().keys[key].down() && HandleWindowKey(key)) break;
-            if (down && !In().keys[key].down() && !IgnoredForAnyKey(key)) In().keyPressedSinceAsked = true;
-            In().keys[key].set(down);
+            InputState& in = In();
+            if (down && !in.keys[key].down()) {
+                // Alt or Ctrl is alone while no other key, Alt or Ctrl comes with it.
+                const bool otherModifierHeld = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT) ||
+                                               Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
+                in.loneModifier = IsAltOrCtrl(key) && !otherModifierHeld ? key : SDL_SCANCODE_UNKNOWN;
+                if (HandleWindowKey(event.key.keysym.sym)) break;
+                if (!IgnoredForAnyKey(key)) in.keyPressedSinceAsked = true;
+            } else if (!down && key == in.loneModifier && in.keys[key].down()) {
+                in.loneModifier = SDL_SCANCODE_UNKNOWN;
+                in.loneModifierReleased = true;
+            }
+            in.keys[key].set(down);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -271,13 +308,21 @@ void HandleInputEvent(const SDL_Event& event) {
             const int index = ButtonIndex(event.button.button);
             if (index < 0) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down) In().buttonPressedSinceAsked = true;
+            if (down) {
+                In().buttonPressedSinceAsked = true;
+                In().loneModifier = SDL_SCANCODE_UNKNOWN;  // Ctrl+click is a click, not a lone Ctrl
+            }
             In().buttons[static_cast<size_t>(index)].set(down);
             break;
         }
         default:
             break;
     }
+}
+
+void InputFocusLost() {
+    In().loneModifier = SDL_SCANCODE_UNKNOWN;
+    In().loneModifierReleased = false;
 }
 
 void EndInputFrame() {
@@ -340,13 +385,23 @@ int IsKeyDown(int scanCode) {
 }
 
 int IsAnyInputDown(int mask) {
-    // The text box asks only on every third frame: a tap between two of its questions still counts, once.
+    // A caller that asks less often than once a frame still sees a tap between two of its questions, once.
+    if (WasAnyInputPressed(mask)) return 1;
+    return IsAnyInputHeld(mask);
+}
+
+int WasAnyInputPressed(int mask) {
     bool pressed = false;
-    if (mask & kInputKeyboard) pressed = std::exchange(In().keyPressedSinceAsked, false) || pressed;
+    if (mask & kInputKeyboard) {
+        const bool lone = std::exchange(In().loneModifierReleased, false);
+        pressed = std::exchange(In().keyPressedSinceAsked, false) || lone;
+    }
     if (mask & kInputMouse) pressed = std::exchange(In().buttonPressedSinceAsked, false) || pressed;
-    if (pressed) return 1;
-    // Otherwise what is held now: a wait for release (the text box's) ends as soon as the input is let go,
-    // not at the end of the frame.
+    return pressed ? 1 : 0;
+}
+
+int IsAnyInputHeld(int mask) {
+    // What is held now, as the last event said: a wait for release ends as soon as the input is let go.
     if (mask & kInputKeyboard) {
         for (int key = 1; key < SDL_NUM_SCANCODES; ++key) {
             if (In().keys[static_cast<size_t>(key)].down() && !IgnoredForAnyKey(key)) return 1;
@@ -386,6 +441,7 @@ void platform_testing::SetKey(int scanCode, bool down) {
 void platform_testing::ReleaseAllInput() {
     In().keyPressedSinceAsked = false;
     In().buttonPressedSinceAsked = false;
+    InputFocusLost();
     for (Latch& key : In().keys) key.force(false);
     for (Latch& button : In().buttons) button.force(false);
 }

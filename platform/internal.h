@@ -61,6 +61,8 @@ void EndInputFrame();
 // Takes every held key and button as let go from the next frame on (the browser build's waits for release,
 // during which no input event can arrive).
 void ReleaseHeldInput();
+// The window lost the keyboard focus: Alt or Ctrl let go with it was not pressed alone.
+void InputFocusLost();
 void OpenGamePads();
 void CloseGamePads();
 

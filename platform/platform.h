@@ -37,7 +37,8 @@ void ShutdownMedia();
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
 // minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
-// never reach the game: Alt+Enter or F11 full screen, Ctrl+M mute, F12 or Alt+S screenshot, Ctrl+F scaling.
+// never reach the game: Alt+Enter or F11 full screen, Ctrl+M mute, Ctrl+minus and Ctrl+plus volume, F12 or
+// Alt+S screenshot, Ctrl+F scaling. They are known by the keys' labels in the keyboard layout.
 int PumpMessages();
 
 // How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
@@ -157,8 +158,13 @@ constexpr int kInputPad = 2;
 constexpr int kInputMouse = 4;
 // Non-zero while any key (not Caps Lock, Kana, Kanji, Alt or Ctrl), pad button or mouse button selected by
 // the mask is held now, and also when a key or mouse button selected was pressed since the last call, so that
-// a caller that asks less often than once a frame still sees a tap, once.
+// a caller that asks less often than once a frame still sees a tap, once. Alt or Ctrl counts as pressed when
+// it is let go with no other key pressed while it was held; the window's own keys never count.
 int IsAnyInputDown(int mask);
+// The two halves of IsAnyInputDown: a press since the last call of either (once per press), and what is held
+// now.
+int WasAnyInputPressed(int mask);
+int IsAnyInputHeld(int mask);
 
 // Gives the processor to other programs for about the given time (used while waiting for input to be
 // released).

@@ -104,6 +104,7 @@ void HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     w.focused = false;
+                    InputFocusLost();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     w.focused = true;

@@ -52,7 +52,7 @@ void Stage::update(const FrameInput& input) {
         inventory->advancePickup();
     }
     // Asked again: an item selected in this frame already counts for the story.
-    director->step(inventory->activeItemId(), world->currentScene);
+    director->step(inventory->activeItemId(), world->currentScene, input);
     saveCheck(input);
 }
 

@@ -17,12 +17,12 @@ Director::Director(Cursor& cursor, World& world, Inventory& inventory)
     fadeImage = LoadImageFile(kBlackImage);
 }
 
-void Director::step(const ItemId& active, const std::string& scene) {
+void Director::step(const ItemId& active, const std::string& scene, const FrameInput& input) {
     activeItem = active;
     currentScene = &scene;
     applyRules();
     runEvents();
-    if (textShown == 1) textBox.update();
+    if (textShown == 1) textBox.update(input);
     if (playerControl_ == 0) cursor_.current = Cursor::kWait;
 }
 

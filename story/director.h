@@ -8,6 +8,7 @@
 #include <string>
 
 #include "story/event_phases.h"
+#include "ui/frame_input.h"
 #include "ui/text_box.h"
 #include "world/item_id.h"
 
@@ -41,7 +42,8 @@ class Director {
     // Once per frame, also while an event runs: rules, events, the text box, the wait cursor.
     // While the player has no control the Director sees no clicks: the World is not updated during an event,
     // so a click registered in the frame an event started would otherwise count again in every frame.
-    void step(const ItemId& activeItem, const std::string& scene);
+    // The frame's input reaches the text box only; without it (the rules alone) nothing is held or pressed.
+    void step(const ItemId& activeItem, const std::string& scene, const FrameInput& input = FrameInput{});
     void applyRules();
     void runEvents();
     // Takes control away and starts event 1..7 at the first row of its state list.

@@ -7,7 +7,12 @@ The source folders form a stack, highest first:
 
 A file may include headers of its own folder and of the folders below it, never of a folder above it
 (sequence/game/ belongs to sequence). Tests, tools and benchmarks sit outside the stack and are not checked.
-Prints every offending include and exits with status 1 when there is one.
+
+Only the frame loop (app/) pumps window messages and reads the input devices; every other folder gets the
+frame's input handed down. A call of one of the platform operations in FRAME_LOOP_ONLY outside app/ and
+platform/ is an offence too.
+
+Prints every offence and exits with status 1 when there is one.
 
 Usage: tools/check_layers.py [source root]   (default: the folder above this script)
 """
@@ -19,6 +24,23 @@ import sys
 LAYERS = ["app", "sequence", "stage", "story", "world", "ui", "platform"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+# Platform operations that pump messages, wait, or read the keyboard, the mouse or the pads.
+FRAME_LOOP_ONLY = [
+    "PumpMessages",
+    "Idle",
+    "IsKeyDown",
+    "IsAnyInputDown",
+    "WasAnyInputPressed",
+    "IsAnyInputHeld",
+    "GetMousePosition",
+    "GetMouseButtons",
+    "GetPadState",
+]
+FRAME_LOOP_LAYERS = ("app", "platform")
+CALL = re.compile(r"\b(" + "|".join(FRAME_LOOP_ONLY) + r")\s*\(")
+LINE_COMMENT = re.compile(r"//.*$")
+STRING = re.compile(r'"(?:\\.|[^"\\])*"')
 
 
 def layer_of(relative_path):
@@ -36,6 +58,18 @@ def resolve(root, including_file, target):
     return os.path.normpath(target)
 
 
+def input_calls(layer, path, root, number, line):
+    """Calls of frame-loop-only operations on one line, outside comments and string literals."""
+    if layer in FRAME_LOOP_LAYERS:
+        return []
+    code = LINE_COMMENT.sub("", STRING.sub('""', line))
+    return [
+        f"{os.path.relpath(path, root)}:{number}: {layer}/ calls {match.group(1)}, which only the frame loop "
+        f"(app/) may call; read the frame's input instead"
+        for match in CALL.finditer(code)
+    ]
+
+
 def violations(root):
     found = []
     for layer in LAYERS:
@@ -45,7 +79,20 @@ def violations(root):
                     continue
                 path = os.path.join(folder, name)
                 with open(path, encoding="utf-8") as source:
+                    in_block_comment = False
                     for number, line in enumerate(source, 1):
+                        code = line
+                        if in_block_comment:
+                            end = code.find("*/")
+                            if end < 0:
+                                continue
+                            code = code[end + 2 :]
+                            in_block_comment = False
+                        start = code.find("/*")
+                        if start >= 0 and code.find("*/", start) < 0:
+                            in_block_comment = True
+                            code = code[:start]
+                        found.extend(input_calls(layer, path, root, number, code))
                         match = INCLUDE.match(line)
                         if not match:
                             continue
@@ -67,10 +114,10 @@ def main():
     for line in found:
         print(line, file=sys.stderr)
     if found:
-        print(f"check_layers: {len(found)} include(s) point up the layers "
-              f"({' -> '.join(LAYERS)})", file=sys.stderr)
+        print(f"check_layers: {len(found)} offence(s): includes must point down the layers "
+              f"({' -> '.join(LAYERS)}) and only app/ may pump messages or read input", file=sys.stderr)
         return 1
-    print(f"check_layers: every include points down ({' -> '.join(LAYERS)})")
+    print(f"check_layers: every include points down ({' -> '.join(LAYERS)}); only app/ reads input")
     return 0
 
 

@@ -1,5 +1,11 @@
 #include "ui/frame_input.h"
 
+namespace {
+
+bool holdRequested = false;
+
+}  // namespace
+
 void ApplyClickRule(FrameInput& input, bool leftDown) {
     if (!leftDown) {
         input.clicked = 0;
@@ -11,4 +17,14 @@ void ApplyClickRule(FrameInput& input, bool leftDown) {
         // Still down from an earlier frame: a press counts once.
         input.clicked = 0;
     }
+}
+
+void HoldUntilReleased() {
+    holdRequested = true;
+}
+
+bool TakeHoldRequest() {
+    const bool requested = holdRequested;
+    holdRequested = false;
+    return requested;
 }

@@ -4,11 +4,11 @@
 
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "ui/frame_input.h"
 
 namespace {
 
 constexpr int kRowBytes = TextBox::kColumns * 2;
-constexpr int kAnyInput = kInputKeyboard | kInputPad | kInputMouse;
 constexpr int kTurn = 3;  // the script advances on every third update
 
 }  // namespace
@@ -27,12 +27,18 @@ void TextBox::start(const char* text) {
     frameCounter = 0;
 }
 
-void TextBox::update() {
+void TextBox::update(const FrameInput& input) {
+    if (releaseAwaited && !input.anyHeld) releaseAwaited = false;
+    if (!releaseAwaited && input.anyPressed) pressSeen = true;
     ++frameCounter;
     if (frameCounter % kTurn != 0) return;
     if (finished == 1) return;
     if (waiting == 1) {
-        if (PumpMessages() == 0 && IsAnyInputDown(kAnyInput)) waiting = 0;
+        // A press since the last turn, or anything held now, goes on.
+        if (!releaseAwaited && (pressSeen || input.anyHeld)) {
+            waiting = 0;
+            pressSeen = false;
+        }
         return;
     }
 
@@ -43,9 +49,14 @@ void TextBox::update() {
             position += 1;
             break;
         case 'B':
-            // Kept on purpose: a key or button still held from the last click must be let go first; the
-            // picture stays frozen meanwhile, and the wait below then needs a fresh press.
-            while (PumpMessages() == 0 && IsAnyInputDown(kAnyInput)) Idle(1);
+            // Kept on purpose: a key or button still held from the last click must be let go first, and the
+            // whole game stands still meanwhile (the frame loop holds it); the pause then needs a fresh
+            // press.
+            pressSeen = false;
+            if (input.anyHeld) {
+                releaseAwaited = true;
+                HoldUntilReleased();
+            }
             position += 1;
             waiting = 1;
             page[row][2 * column] = clickMark[0];

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct FrameInput;
+
 class TextBox {
   public:
     static constexpr int kRows = 5;
@@ -23,11 +25,16 @@ class TextBox {
     const char* script = nullptr;
     int frameImage = -1;  // "data/image/system/horror1.png"
     int font = -1;
+    // The pause's input, carried from frame to frame: a key or button still held when the pause came must be
+    // let go before anything counts, and a press between two turns counts at the next turn.
+    bool releaseAwaited = false;
+    bool pressSeen = false;
 
     TextBox();
 
     void start(const char* script);
-    void update();
+    // Advances the script; the input is followed on every call, the script on every third.
+    void update(const FrameInput& input);
     void newLine();
     // The frame at (10, 350) and the five rows at (30, 400 + 30 * row) in white.
     void draw() const;

@@ -24,12 +24,12 @@ Ending::~Ending() {
 }
 
 void Ending::update(Parent& parent, const FrameInput& input) {
-    advance();
+    advance(input);
     draw(input);
     if (finished == 1) parent.request = Parent::kToTitle;
 }
 
-void Ending::advance() {
+void Ending::advance(const FrameInput& input) {
     if (fade <= 255) fade += 3;
     if (phase == EndingPhase::kFadeOut && fade > 0) {
         fade -= 6;
@@ -74,7 +74,7 @@ void Ending::advance() {
         case EndingAction::kFadeOut:
             break;
     }
-    textBox.update();
+    textBox.update(input);
 }
 
 void Ending::draw(const FrameInput& input) const {

@@ -1,10 +1,10 @@
 #include "sequence/game/parent.h"
 
-#include "platform/platform.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/play.h"
 #include "sequence/game/start.h"
 #include "sequence/parent.h"
+#include "ui/frame_input.h"
 
 namespace Sequence::Game {
 
@@ -39,7 +39,7 @@ void Parent::update(Sequence::Parent& root, const FrameInput& input) {
     }
     request = kNone;
     // Kept on purpose: Escape is acted on in the next frame, after the phase has had one more update.
-    if (IsKeyDown(kKeyEscape)) request = kToTitle;
+    if (input.escape) request = kToTitle;
 }
 
 }  // namespace Sequence::Game

@@ -23,12 +23,12 @@ Start::~Start() {
 }
 
 void Start::update(Parent& parent, const FrameInput& input) {
-    advance();
+    advance(input);
     draw(input);
     if (finished == 1) parent.request = Parent::kToPlay;
 }
 
-void Start::advance() {
+void Start::advance(const FrameInput& input) {
     if (fade <= 255) fade += 3;
     if (step == 4 && fade > 0) {
         fade -= 6;
@@ -56,7 +56,7 @@ void Start::advance() {
         default:
             return;
     }
-    textBox.update();
+    textBox.update(input);
 }
 
 void Start::draw(const FrameInput& input) const {

@@ -28,7 +28,7 @@ class Start : public Child {
     void update(Parent& parent, const FrameInput& input) override;
 
   private:
-    void advance();
+    void advance(const FrameInput& input);
     void draw(const FrameInput& input) const;
 };
 

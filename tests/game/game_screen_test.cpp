@@ -44,15 +44,15 @@ TEST_F(GameScreen, PlayFadesInOverEightySixFramesAndStaysAt258) {
 // title is first drawn in N+2.
 template <typename Phase>
 void ExpectEscapeOneFrameLater(std::unique_ptr<game::Child> first) {
-    const FrameInput input;
+    FrameInput input;
     Sequence::Parent root;
     root.child = std::make_unique<game::Parent>(std::move(first));
     auto* gameScreen = static_cast<game::Parent*>(root.child.get());
     for (int i = 0; i < 3; ++i) root.update(input);
     ASSERT_NE(dynamic_cast<Phase*>(gameScreen->phase.get()), nullptr);
-    platform_testing::SetKey(kKeyEscape, true);
+    input.escape = true;
     root.update(input);  // frame N
-    platform_testing::SetKey(kKeyEscape, false);
+    input.escape = false;
     ASSERT_EQ(root.child.get(), gameScreen);
     ASSERT_EQ(gameScreen->request, game::Parent::kToTitle);
     ASSERT_NE(dynamic_cast<Phase*>(gameScreen->phase.get()), nullptr);
@@ -85,9 +85,9 @@ TEST_F(GameScreen, ThePhaseIsUpdatedExactlyOnceAfterEscape) {
     Sequence::Parent root;
     root.child = std::make_unique<game::Parent>(std::make_unique<Counting>(&updates));
     root.update(input);
-    platform_testing::SetKey(kKeyEscape, true);
+    input.escape = true;
     root.update(input);
-    platform_testing::SetKey(kKeyEscape, false);
+    input.escape = false;
     EXPECT_EQ(updates, 2);
     root.update(input);
     EXPECT_EQ(updates, 3);
@@ -165,9 +165,9 @@ TEST_F(GameScreen, ManyGamesAndReturnsToTheTitleKeepResourcesFlat) {
         root.update(input);  // the title's last frame; the game screen replaces it
         ASSERT_NE(dynamic_cast<game::Parent*>(root.child.get()), nullptr);
         for (int i = 0; i < 3; ++i) root.update(input);
-        platform_testing::SetKey(kKeyEscape, true);
+        input.escape = true;
         root.update(input);
-        platform_testing::SetKey(kKeyEscape, false);
+        input.escape = false;
         root.update(input);
         ASSERT_NE(dynamic_cast<Sequence::Title*>(root.child.get()), nullptr);
         root.update(input);

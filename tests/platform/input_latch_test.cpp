@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "support/headless.h"
@@ -121,7 +122,7 @@ TEST_F(PlatformInputLatch, EventsWithinAFrameAreSeenByLaterPumpsOfTheSameFrame) 
     EXPECT_EQ(IsKeyDown(kKeyF4), 0);
 }
 
-TEST_F(PlatformInputLatch, KeyRepeatIsNotANewPressAndLockingKeysAreNotAnyKey) {
+TEST_F(PlatformInputLatch, KeyRepeatIsNotANewPress) {
     PushKey(kKeyEscape, true);
     ASSERT_EQ(PumpMessages(), 0);
     PresentFrame();
@@ -139,15 +140,63 @@ TEST_F(PlatformInputLatch, KeyRepeatIsNotANewPressAndLockingKeysAreNotAnyKey) {
     ASSERT_EQ(PumpMessages(), 0);
     ASSERT_NE(IsAnyInputDown(kInputKeyboard), 0);  // the press of Escape, not asked for yet
     EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0);
+}
 
-    // Locking keys, and Alt and Ctrl, the modifiers of the window's own keys.
-    for (int locking : {58, 112, 148, kKeyLeftAlt, kKeyRightAlt, 29, 157}) {
-        PushKey(locking, true);
-        PushKey(locking, false);
+// Every key counts as any key but the locking keys; Alt and Ctrl, the modifiers of the window's own keys,
+// count only once let go with no other key pressed while they were held, and never while held.
+TEST_F(PlatformInputLatch, AnyKeyIsEveryKeyButTheLockingKeysAndAltOrCtrlOnlyAlone) {
+    constexpr int kLeftCtrl = 29, kRightCtrl = 157, kShift = 42, kA = 30, kCapsLock = 58, kKana = 112;
+    constexpr int kKanji = 148;
+    struct Event {
+        int key;
+        bool down;
+    };
+    const struct {
+        const char* what;
+        std::vector<Event> events;
+        bool pressed;  // WasAnyInputPressed after the events
+        bool held;     // IsAnyInputHeld after them
+    } cases[] = {
+        {"A tapped", {{kA, true}, {kA, false}}, true, false},
+        {"A held", {{kA, true}}, true, true},
+        {"Shift tapped", {{kShift, true}, {kShift, false}}, true, false},
+        {"Caps Lock", {{kCapsLock, true}, {kCapsLock, false}}, false, false},
+        {"Caps Lock held", {{kCapsLock, true}}, false, false},
+        {"Kana", {{kKana, true}, {kKana, false}}, false, false},
+        {"Kanji", {{kKanji, true}, {kKanji, false}}, false, false},
+        {"left Alt alone", {{kKeyLeftAlt, true}, {kKeyLeftAlt, false}}, true, false},
+        {"right Alt alone", {{kKeyRightAlt, true}, {kKeyRightAlt, false}}, true, false},
+        {"left Ctrl alone", {{kLeftCtrl, true}, {kLeftCtrl, false}}, true, false},
+        {"right Ctrl alone", {{kRightCtrl, true}, {kRightCtrl, false}}, true, false},
+        {"Alt held", {{kKeyLeftAlt, true}}, false, false},
+        {"Ctrl held", {{kLeftCtrl, true}}, false, false},
+        {"Alt with A", {{kKeyLeftAlt, true}, {kA, true}, {kA, false}, {kKeyLeftAlt, false}}, true, false},
+        {"Alt with Caps Lock", {{kKeyLeftAlt, true}, {kCapsLock, true}, {kKeyLeftAlt, false}}, false, false},
+        {"Alt and Ctrl",
+         {{kKeyLeftAlt, true}, {kLeftCtrl, true}, {kLeftCtrl, false}, {kKeyLeftAlt, false}},
+         false,
+         false},
+        {"A held, then Alt alone", {{kA, true}, {kKeyLeftAlt, true}, {kKeyLeftAlt, false}}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform_testing::ReleaseAllInput();
+        for (const Event& e : c.events) ASSERT_TRUE(PushKey(e.key, e.down));
         ASSERT_EQ(PumpMessages(), 0);
-        EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0) << locking;
+        EXPECT_EQ(WasAnyInputPressed(kInputKeyboard) != 0, c.pressed);
+        EXPECT_EQ(WasAnyInputPressed(kInputKeyboard), 0) << "once";
+        EXPECT_EQ(IsAnyInputHeld(kInputKeyboard) != 0, c.held);
         PresentFrame();
     }
+
+    // Alt let go as the window loses the focus (Alt+Tab to another window) was not pressed alone.
+    platform_testing::ReleaseAllInput();
+    PushKey(kKeyLeftAlt, true);
+    PushKey(kKeyLeftAlt, false);
+    platform_testing::PushFocus(false);
+    platform_testing::PushFocus(true);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(WasAnyInputPressed(kInputKeyboard), 0);
 }
 
 TEST_F(PlatformInputLatch, AnyInputSeesATapSinceItWasLastAskedOnce) {

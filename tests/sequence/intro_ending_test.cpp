@@ -26,25 +26,15 @@ namespace game = Sequence::Game;
 // is released otherwise, so every pause is answered three frames after it appears at the latest.
 template <typename Phase>
 std::int32_t PlayFrame(Phase& phase, game::Parent& parent) {
-    platform_testing::SetMouse(400, 300, phase.textBox.waiting ? kMouseLeft : 0);
+    FrameInput input;  // the cursor stays in the corner
+    input.anyHeld = phase.textBox.waiting == 1;
     parent.request = game::Parent::kNone;
-    phase.update(parent, FrameInput{});  // the cursor stays in the corner
+    phase.update(parent, input);
     return parent.request;
 }
 
 class Phases : public Headless {
   protected:
-    void SetUp() override {
-        Headless::SetUp();
-        // A guard against a wait that would never end: release everything after many pumps in one wait.
-        platform_testing::SetPumpHook([](long calls) {
-            if (calls % 100000 == 0) platform_testing::ReleaseAllInput();
-        });
-    }
-    void TearDown() override {
-        platform_testing::SetPumpHook({});
-        Headless::TearDown();
-    }
     game::Parent parent{nullptr};
 };
 

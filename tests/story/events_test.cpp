@@ -355,10 +355,11 @@ TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     int guard = 0;
     int furthest = rowOf(director->eventPhase);
     bool waitedForText = true;
+    FrameInput textInput;
     while (director->eventType == 6 && ++guard < 5000) {
         const EventPhase phase = director->eventPhase;
-        director->step(inventory->activeItemId(), world->currentScene);
-        platform_testing::SetMouse(0, 0, director->textBox.waiting ? kMouseLeft : 0);
+        director->step(inventory->activeItemId(), world->currentScene, textInput);
+        textInput.anyHeld = director->textBox.waiting == 1;
         if (phase == EventPhase::kReadFirstLine && director->eventPhase == EventPhase::kPlayTune &&
             director->textBox.finished != 1) {
             waitedForText = false;

@@ -97,7 +97,7 @@ class StoryFixture : public test_support::Headless {
     void frame(int x, int y, bool leftDown) {
         test_support::SetFrameMouse(input, x, y, leftDown);
         bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
-        platform_testing::SetMouse(x, y, press ? kMouseLeft : 0);
+        input.anyHeld = press;
         stage->update(input);
     }
     void frame() { frame(input.x, input.y, false); }

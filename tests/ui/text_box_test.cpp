@@ -20,8 +20,20 @@ std::vector<std::string> Rows(const TextBox& box) {
     return rows;
 }
 
-void Update(TextBox& box, int times) {
-    for (int i = 0; i < times; ++i) box.update();
+void Update(TextBox& box, int times, const FrameInput& input = FrameInput{}) {
+    for (int i = 0; i < times; ++i) box.update(input);
+}
+
+FrameInput Held() {
+    FrameInput input;
+    input.anyHeld = true;
+    return input;
+}
+
+FrameInput Tapped() {
+    FrameInput input;
+    input.anyPressed = true;
+    return input;
 }
 
 std::string Repeat(const char* utf8, int times) {
@@ -134,16 +146,14 @@ class TextBoxInput : public Headless {
   protected:
     void SetUp() override {
         Headless::SetUp();
+        TakeHoldRequest();
         script_ = S("あBいBCE");
         box_ = std::make_unique<TextBox>();  // after the platform has started
         box_->start(script_.c_str());
         Update(*box_, 6);
         ASSERT_EQ(box_->waiting, 1);
         ASSERT_EQ(Rows(*box_)[0], "あ□");
-    }
-    void TearDown() override {
-        platform_testing::SetPumpHook({});
-        Headless::TearDown();
+        ASSERT_FALSE(TakeHoldRequest());
     }
 
     std::string script_;
@@ -151,65 +161,85 @@ class TextBoxInput : public Headless {
 };
 
 TEST_F(TextBoxInput, PressAtATurnResumesAndTheNextCharacterReplacesTheMark) {
-    platform_testing::SetMouse(100, 100, kMouseLeft);
-    Update(*box_, 3);
+    Update(*box_, 3, Held());
     EXPECT_EQ(box_->waiting, 0);
     EXPECT_EQ(Rows(*box_)[0], "あ□");  // the turn of the press writes nothing
-    platform_testing::SetMouse(100, 100, 0);
     Update(*box_, 3);
     EXPECT_EQ(Rows(*box_)[0], "あい");
     EXPECT_EQ(box_->column, 2);
 }
 
-TEST_F(TextBoxInput, AnyKeyOrButtonResumes) {
-    struct Press {
-        int buttons;
-        int key;
+// A press and release that both fall between two turns (a tap, as the frame loop reports it) counts once, at
+// the next turn; a frame with nothing pressed or held between turns does not.
+TEST_F(TextBoxInput, APressAndReleaseBetweenTurnsCountsOnceAtTheNextTurn) {
+    const struct {
+        const char* what;
+        int tapFrame;  // 0, 1 or 2: the update of the three up to the turn that has the tap; -1 none
+        bool resumes;
+    } cases[] = {
+        {"tap in the first frame after a turn", 0, true},
+        {"tap in the frame before the turn", 1, true},
+        {"tap in the frame of the turn", 2, true},
+        {"nothing", -1, false},
     };
-    for (Press press : {Press{kMouseRight, 0}, Press{kMouseMiddle, 0}, Press{0, 30}}) {
-        platform_testing::ReleaseAllInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TextBox box;
         box.start(script_.c_str());
         Update(box, 6);
-        platform_testing::SetMouse(100, 100, press.buttons);
-        if (press.key != 0) platform_testing::SetKey(press.key, true);
+        ASSERT_EQ(box.waiting, 1);
+        for (int i = 0; i < 3; ++i) box.update(i == c.tapFrame ? Tapped() : FrameInput{});
+        EXPECT_EQ(box.waiting, c.resumes ? 0 : 1);
+        // Counted once: it does not answer the next pause as well.
         Update(box, 3);
-        EXPECT_EQ(box.waiting, 0) << "buttons " << press.buttons << " key " << press.key;
+        ASSERT_EQ(Rows(box)[0], c.resumes ? "あい" : "あ□");
+        if (!c.resumes) continue;
+        Update(box, 3);
+        ASSERT_EQ(Rows(box)[0], "あい□");
+        Update(box, 9);
+        EXPECT_EQ(box.waiting, 1);
     }
 }
 
-TEST_F(TextBoxInput, PressAndReleaseBetweenTurnsIsNotSeen) {
-    platform_testing::SetMouse(100, 100, kMouseLeft);
-    Update(*box_, 1);
-    platform_testing::SetMouse(100, 100, 0);
-    Update(*box_, 2);
+TEST_F(TextBoxInput, ATapWhileTypingDoesNotAnswerTheNextPause) {
+    Update(*box_, 3, Held());
+    ASSERT_EQ(box_->waiting, 0);
+    box_->update(Tapped());  // the frame after the answering turn, before "い"
+    Update(*box_, 5);        // "い", then the pause
+    ASSERT_EQ(Rows(*box_)[0], "あい□");
+    Update(*box_, 9);
     EXPECT_EQ(box_->waiting, 1);
-    EXPECT_EQ(Rows(*box_)[0], "あ□");
 }
 
-TEST_F(TextBoxInput, ButtonHeldAtAWaitFreezesUntilReleased) {
+TEST_F(TextBoxInput, ButtonHeldAtAPauseMustBeLetGoAndThenPressedAgain) {
     // Press to resume and keep holding through "い" up to the next "B".
-    platform_testing::SetMouse(100, 100, kMouseLeft);
-    Update(*box_, 6);
+    Update(*box_, 6, Held());
     ASSERT_EQ(Rows(*box_)[0], "あい");
     ASSERT_EQ(box_->waiting, 0);
+    ASSERT_FALSE(TakeHoldRequest());
 
-    long hookCalls = 0;
-    platform_testing::SetPumpHook([&](long) {
-        // Let the button go after a few rounds of the wait inside the one update.
-        if (++hookCalls == 5) platform_testing::SetMouse(100, 100, 0);
-    });
-    Update(*box_, 3);
-    platform_testing::SetPumpHook({});
-    EXPECT_GE(hookCalls, 5);  // the update waited until the release
+    // The pause comes with the button still held: the mark shows and the frame loop is asked to hold the game
+    // until it is let go.
+    Update(*box_, 3, Held());
     EXPECT_EQ(box_->waiting, 1);
     EXPECT_EQ(Rows(*box_)[0], "あい□");
+    EXPECT_TRUE(TakeHoldRequest());
+    EXPECT_TRUE(box_->releaseAwaited);
+
+    // Still held over several turns, and a tap meanwhile: nothing counts.
+    FrameInput heldAndTapped = Held();
+    heldAndTapped.anyPressed = true;
+    Update(*box_, 5, Held());
+    box_->update(heldAndTapped);
+    Update(*box_, 3, Held());
+    EXPECT_EQ(box_->waiting, 1);
+    EXPECT_FALSE(TakeHoldRequest()) << "asked once, at the pause";
 
     // The released button does not count as a press; a new press does.
     Update(*box_, 3);
     EXPECT_EQ(box_->waiting, 1);
-    platform_testing::SetMouse(100, 100, kMouseLeft);
-    Update(*box_, 3);
+    EXPECT_FALSE(box_->releaseAwaited);
+    Update(*box_, 3, Held());
     EXPECT_EQ(box_->waiting, 0);
     // "C" clears the page with the mark still on it, then "E" ends.
     Update(*box_, 3);
