@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/browser_loop.h"
 #include "app/choices.h"
 #include "app/dialog_text.h"
 #include "app/locations.h"
@@ -243,10 +244,15 @@ int Run(int argc, char** argv) {
         choices = ChoiceKeeper();
         return status;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: this returns at once and the page calls each frame.
+    if (PresentFrame() == 0) return RunInBrowser(std::move(script));
+#else
     if (PresentFrame() == 0) {
         while ((!script || script->beforeFrame()) && RunFrame()) {
         }
     }
+#endif
     ShutDown();
     choices = ChoiceKeeper();
     return 0;

@@ -392,7 +392,9 @@ void BeforeSurfaceChange(const Picture& surface) {
 // Gives the memory of released pictures back to the system, so that the process does not keep the high-water
 // mark of an earlier phase.
 void ReturnFreedMemory() {
+#ifndef __EMSCRIPTEN__
     malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -401,7 +403,9 @@ void KeepLargeBlocksReturnable() {
     // A fixed threshold: pictures are mapped blocks of their own, returned to the system when released
     // (glibc would otherwise raise the threshold after the first such release and keep later pictures in the
     // heap).
+#ifndef __EMSCRIPTEN__  // the browser's memory is one growing heap with nothing to return
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 namespace {

@@ -442,6 +442,11 @@ void EndInputFrame() {
     for (Latch& button : Ctl().buttons) button.endFrame();
 }
 
+void ReleaseHeldInput() {
+    for (Latch& key : In().keys) key.set(false);
+    for (Latch& button : In().buttons) button.set(false);
+}
+
 }  // namespace platform_detail
 
 using namespace platform_detail;

@@ -67,6 +67,9 @@ void HandleInputEvent(const SDL_Event& event);
 // Ends the frame the game has sampled (PresentFrame): a press or release since then counted for it, later
 // ones count for the next frame.
 void EndInputFrame();
+// Takes every held key and button as let go from the next frame on (the browser build's waits for release,
+// during which no input event can arrive).
+void ReleaseHeldInput();
 // The window lost the keyboard focus: Alt or Ctrl let go with it was not pressed alone.
 void InputFocusLost();
 void OpenGamePads();

@@ -212,6 +212,16 @@ int GetPadState(PadState* state);
 // Gives the processor to other programs for about the given time, keeping the input state current.
 void Idle(int milliseconds);
 
+// Decodes pictures loaded ahead of their use for up to about the given time, where no decoder threads do it
+// (the browser build, between frames). Returns whether any is still waiting.
+bool DecodeAhead(double milliseconds);
+
+// Makes the files just written (the save) last where the platform keeps them apart from the file system (the
+// browser's storage, written after the file in the background); nothing to do on the desktop.
+void KeepWrittenFiles();
+// True once when keeping written files failed since the last call (always false on the desktop).
+bool TakeKeepFailure();
+
 // ---------------------------------------------------------------------------------------------------------------
 // Random numbers
 

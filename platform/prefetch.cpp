@@ -1,5 +1,46 @@
 #include "platform/prefetch.h"
 
+#include "platform/platform.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <deque>
+
+// The browser build has one thread: queued pictures are decoded in the time left over between frames.
+namespace platform_detail {
+namespace {
+
+std::deque<std::weak_ptr<PictureSource>>& Queue() {
+    static std::deque<std::weak_ptr<PictureSource>> queue;
+    return queue;
+}
+
+}  // namespace
+
+void Prefetch(const std::shared_ptr<PictureSource>& source) {
+    if (source && !source->decoded()) Queue().push_back(source);
+}
+
+void CancelPrefetch() {
+    Queue().clear();
+}
+
+}  // namespace platform_detail
+
+bool DecodeAhead(double milliseconds) {
+    auto& queue = platform_detail::Queue();
+    const double end = emscripten_get_now() + milliseconds;
+    while (!queue.empty() && emscripten_get_now() < end) {
+        std::shared_ptr<platform_detail::PictureSource> source = queue.front().lock();
+        queue.pop_front();
+        if (source && !source->decoded()) source->get();
+    }
+    return !queue.empty();
+}
+
+#else
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -89,3 +130,9 @@ void CancelPrefetch() {
 }
 
 }  // namespace platform_detail
+
+bool DecodeAhead(double) {
+    return false;  // the decoder threads do it
+}
+
+#endif

@@ -1,6 +1,9 @@
 // Screenshots (F12, Alt+S): the picture on screen, 800 x 600 as the game drew it, saved as a PNG named by
-// date and time in the player's pictures folder.
+// date and time in the player's pictures folder. In the browser the page offers the file as a download.
 #include <png.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -81,6 +84,22 @@ bool SaveScreenshot(std::string* savedPath) {
         return Fail(path.string() + ": " + (written ? std::strerror(errno) : message));
     }
     if (savedPath != nullptr) *savedPath = path.string();
+#ifdef __EMSCRIPTEN__
+    // clang-format off
+    EM_ASM({
+        var path = UTF8ToString($0);
+        var bytes = FS.readFile(path);
+        FS.unlink(path);
+        var link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+        link.download = path.substring(path.lastIndexOf('/') + 1);
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    }, path.c_str());
+    // clang-format on
+#endif
     std::printf("mirelunde: screenshot saved to %s\n", path.c_str());
     std::fflush(stdout);
     return true;

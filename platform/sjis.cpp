@@ -1,4 +1,6 @@
-// Shift_JIS conversion through iconv's code page 932, which matches the bytes the game's texts use.
+// Shift_JIS conversion through iconv's code page 932, which matches the bytes the game's texts use. The
+// browser build's C library knows no code page 932; its SHIFT_JIS gives the same bytes for every character
+// the game writes (checked character by character by the browser build's tests).
 #include "platform/sjis.h"
 
 #include <iconv.h>
@@ -9,6 +11,12 @@
 #include <unordered_map>
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr const char* kCodePage = "SHIFT_JIS";
+#else
+constexpr const char* kCodePage = "CP932";
+#endif
 
 // Converts with iconv; on a sequence the target cannot hold, skips `skip(input)` bytes and writes
 // `substitute`.
@@ -52,11 +60,11 @@ size_t Utf8Length(std::string_view s) {
 }  // namespace
 
 std::string ToSjis(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8, "\x81\x48", Utf8Length);  // "？"
+    return Convert(kCodePage, "UTF-8", utf8, "\x81\x48", Utf8Length);  // "？"
 }
 
 std::string SjisToUtf8(std::string_view sjis) {
-    return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", [](std::string_view) { return size_t{1}; });
+    return Convert("UTF-8", kCodePage, sjis, "\xEF\xBF\xBD", [](std::string_view) { return size_t{1}; });
 }
 
 const char* Sjis(std::string_view utf8) {

@@ -3,7 +3,9 @@
 // same lines are drawn frame after frame, also while they fade from one colour to another.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdarg>
@@ -23,6 +25,13 @@
 namespace platform_detail {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build carries one Mincho face (only the characters the game draws) and uses it for every name.
+constexpr const char* kBrowserFont = "/font/mincho.ttf";
+using FcConfig = void;
+#endif
+
+#ifndef __EMSCRIPTEN__
 // Windows face names the game may ask for, mapped to free Japanese faces of the same style.
 constexpr const char* kAliases = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
@@ -39,6 +48,7 @@ constexpr const char* kAliases = R"(<?xml version="1.0"?>
     <prefer><family>IPAGothic</family><family>IPAexGothic</family><family>Noto Sans CJK JP</family></prefer></alias>
 </fontconfig>
 )";
+#endif
 
 struct FontFile {
     std::string path;
@@ -115,6 +125,14 @@ bool FindFace(const std::string& sjisFace, FontFile& out) {
         out = it->second;
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    std::FILE* file = std::fopen(kBrowserFont, "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    out = FontFile{kBrowserFont, 0};
+    t.faces[sjisFace] = out;
+    return true;
+#else
     if (t.config == nullptr) {
         t.config = FcInitLoadConfigAndFonts();
         if (t.config == nullptr) return false;
@@ -142,6 +160,7 @@ bool FindFace(const std::string& sjisFace, FontFile& out) {
     }
     FcPatternDestroy(match);
     return found;
+#endif
 }
 
 Font* FindFont(int handle) {
@@ -308,7 +327,9 @@ void ShutdownText() {
     t.noteFont = t.noteLatinFont = nullptr;
     if (t.ttfStarted) TTF_Quit();
     t.ttfStarted = false;
+#ifndef __EMSCRIPTEN__
     if (t.config != nullptr) FcConfigDestroy(t.config);
+#endif
     t.config = nullptr;
     t.faces.clear();
 }
@@ -408,6 +429,11 @@ std::string JapaneseFontFile(const char* face, std::string& searched) {
     FontFile file;
     const bool found = FindFace(face != nullptr ? face : "", file);
     searched.clear();
+#ifdef __EMSCRIPTEN__
+    (void)t;
+    searched = "/font";
+    return found ? file.path : std::string();
+#else
     if (t.config != nullptr) {
         FcStrList* folders = FcConfigGetFontDirs(t.config);
         while (FcChar8* folder = FcStrListNext(folders)) {
@@ -427,6 +453,7 @@ std::string JapaneseFontFile(const char* face, std::string& searched) {
                           FcCharSetHasChar(characters, 0x3042) && FcCharSetHasChar(characters, 0x660E);
     FcPatternDestroy(query);
     return japanese ? file.path : std::string();
+#endif
 }
 
 int platform_testing::LiveFonts() {

@@ -1,7 +1,9 @@
 // The window, frame presentation and pacing, window messages, the start-up question, and the headless mode
 // that tests and tools run in.
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -199,6 +201,11 @@ void CallPumpHook();
 // and no processor time is spent until the window is active again or closing. The frozen frame is shown
 // again when the window is uncovered or resized meanwhile.
 void WaitWhileInactive() {
+#ifdef __EMSCRIPTEN__
+    // In the browser the page owns the frame loop and stops calling it while the tab is hidden; waiting here
+    // would stop the page itself.
+    return;
+#endif
     WindowState& w = W();
     while ((w.minimised || !w.focused) && !w.closing) {
         if (w.redraw && !w.minimised && !w.headless) {
@@ -237,8 +244,10 @@ std::string Utf8Title() {
 // busy wait at the end would cost more processor time than the precision is worth, as the schedule absorbs
 // small lateness anyway.
 void SleepUntil(Clock::time_point when) {
+#ifndef __EMSCRIPTEN__
     static const bool fineTimer = [] { return prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0; }();
     (void)fineTimer;
+#endif
     std::this_thread::sleep_until(when);
 }
 
@@ -260,6 +269,11 @@ void WaitForNextFrame() {
 // Presents the frame, pacing it as the measurements so far say.
 void PresentPaced(bool show) {
     WindowState& w = W();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at the display's refresh and the frame loop keeps it to 60 a second.
+    if (show) SDL_RenderPresent(w.renderer);
+    return;
+#endif
     if (w.pacing == Pacing::Timer) {
         WaitForNextFrame();
         if (show) SDL_RenderPresent(w.renderer);
@@ -506,6 +520,11 @@ int InitMedia() {
     // Resizable and maximisable; the picture is scaled to fit. On a high-density display the renderer
     // draws in the display's pixels.
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The page scales the 800 × 600 canvas to its window with its aspect kept; the canvas itself keeps the
+    // picture's size, so the picture reaches it as a plain copy.
+    flags = SDL_WINDOW_SHOWN;
+#endif
     if (!w.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.window = SDL_CreateWindow(Utf8Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth, kScreenHeight, flags);
@@ -632,7 +651,14 @@ void Idle(int milliseconds) {
     CallPumpHook();
     WindowState& w = W();
     if (w.headless || !w.started) return;
+#ifdef __EMSCRIPTEN__
+    // The browser delivers input only between frames: a wait for a key or button to be let go cannot see it
+    // happen, so it is taken as let go now (the release that follows changes nothing).
+    (void)milliseconds;
+    ReleaseHeldInput();
+#else
     if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+#endif
     // Keep the input state current while the game waits; a close is remembered for PumpMessages.
     ProcessEvents();
 }

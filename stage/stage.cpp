@@ -58,6 +58,8 @@ void Stage::update(const FrameInput& input) {
 }
 
 void Stage::saveCheck(const FrameInput& input) {
+    // Where the save is kept after the write (the browser's storage), a failure is known only later.
+    if (TakeKeepFailure()) showSaveFailure();
     if (input.clicked != 1 || !overSaveIcon(input.x, input.y)) return;
     // A save that fails keeps the previous one, says why on stderr and tells the player in the remark window;
     // success stays silent.
@@ -68,7 +70,9 @@ void Stage::saveCheck(const FrameInput& input) {
     if (const save_file::Result saved = save_file::Write(*world, *inventory, save_location::Path()); !saved) {
         std::fprintf(stderr, "mirelunde: the game could not be saved: %s\n", saved.error.c_str());
         showSaveFailure();
+        return;
     }
+    KeepWrittenFiles();
 }
 
 void Stage::showSaveFailure() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
-# with --test also what the tests, the benchmarks and the package checks need.
-# Usage: install-deps.sh [--test]
+# with --test also what the tests, the benchmarks and the package checks need; with --web also what the browser
+# build and its tests need (emscripten, the source packages' tools, the font subsetter, chromium, node).
+# Usage: install-deps.sh [--test] [--web]
 set -euo pipefail
 
 packages=(
@@ -14,15 +15,20 @@ test_packages=(
     dpkg-dev fakeroot desktop-file-utils appstream lintian
     clang libclang-rt-dev
 )
+web_packages=(
+    emscripten nodejs dpkg-dev python3 fonttools chromium
+)
 
-case "${1:-}" in
-    --test) packages+=("${test_packages[@]}") ;;
-    "") ;;
-    *)
-        echo "usage: $0 [--test]" >&2
-        exit 2
-        ;;
-esac
+for option in "$@"; do
+    case "$option" in
+        --test) packages+=("${test_packages[@]}") ;;
+        --web) packages+=("${web_packages[@]}") ;;
+        *)
+            echo "usage: $0 [--test] [--web]" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

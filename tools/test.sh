@@ -63,3 +63,15 @@ else
     echo "clang++ is not installed: fuzzing skipped"
 fi
 # ---- Robustness: soak and fuzzing (end) ----
+
+# ---- Web build (begin) ----
+# The game built for web browsers (tools/web.sh; its libraries are built once per machine and kept), played in
+# headless Chromium: the screenshot script as on the desktop, a save kept over a reload, the item window by touch.
+echo "== Web build and browser tests"
+web_start="$(date +%s)"
+bash tools/install-deps.sh --web
+MIRELUNDE_NATIVE_BUILD="$PWD/build-test" WEB_JOBS="$jobs" bash tools/web.sh
+(cd tests/web && npm ci --no-audit --no-fund > /dev/null)
+(cd tests/web && MIRELUNDE_NATIVE_BUILD="$PWD/../../build-test" node --test)
+echo "web: build and browser tests took $(($(date +%s) - web_start)) s"
+# ---- Web build (end) ----

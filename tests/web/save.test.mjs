@@ -1,0 +1,81 @@
+// Played at the page's own pace: a new game saved in the browser's storage is offered again after a reload and
+// continues. Also prints the frame rate and the longest frame.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { canvasPicture, compare, launch, open, pagePoint, serve } from './harness.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const kMenuWait = 11000;  // the title's menu appears after its opening (540 frames cover it)
+
+// The part of a picture inside a rectangle, for comparing one region.
+function region(picture, left, top, right, bottom) {
+  const out = { width: right - left, height: bottom - top, channels: picture.channels };
+  out.pixels = Buffer.alloc(out.width * out.height * out.channels);
+  for (let y = top; y < bottom; y++) {
+    picture.pixels.copy(out.pixels, (y - top) * out.width * out.channels,
+      (y * picture.width + left) * picture.channels, (y * picture.width + right) * picture.channels);
+  }
+  return out;
+}
+
+async function click(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await sleep(30);
+  await page.mouse.up();
+}
+
+test('a game saved in the page continues after a reload', async () => {
+  const server = await serve();
+  const chromium = await launch();
+  try {
+    const page = await open(chromium.browser, server.url);
+    await page.waitForFunction(() => window.mirelundeRunning === true, { timeout: 120000 });
+    await page.evaluate(() => { Module.frameTimes = []; });
+    await sleep(kMenuWait);
+    const freshTitle = await canvasPicture(page);
+    await click(page, 400, 325);  // "はじめる"
+
+    // Read through the intro until the save icon takes a save (the storage is written back once).
+    let saved = false;
+    for (let round = 0; round < 60 && !saved; round++) {
+      for (let i = 0; i < 10; i++) {
+        await click(page, 400, 300);
+        await sleep(70);
+      }
+      await click(page, 765, 35);
+      await sleep(300);
+      saved = await page.evaluate(() => !!(Module.keepFiles && Module.keepFiles.runs > 0));
+    }
+    assert.ok(saved, 'the save icon saved the game');
+    await page.waitForFunction(() => !Module.keepFiles.running, { timeout: 30000 });
+
+    const times = await page.evaluate(() => Module.frameTimes);
+    const starts = times.filter((_, i) => i % 2 === 0);
+    let longestGap = 0;
+    let longestFrame = 0;
+    for (let i = 1; i < starts.length; i++) longestGap = Math.max(longestGap, starts[i] - starts[i - 1]);
+    for (let i = 0; i < times.length; i += 2) longestFrame = Math.max(longestFrame, times[i + 1] - times[i]);
+    const seconds = (starts[starts.length - 1] - starts[0]) / 1000;
+    console.log(`frames: ${starts.length} in ${seconds.toFixed(1)} s = ${(starts.length / seconds).toFixed(1)} ` +
+      `a second; longest gap between frames ${longestGap.toFixed(1)} ms; longest frame ${longestFrame.toFixed(1)} ms`);
+
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.mirelundeRunning === true, { timeout: 120000 });
+    const exists = await page.evaluate(() => Module.FS.analyzePath('/save/save.dat').exists);
+    assert.ok(exists, 'the save is read back from the browser storage');
+    await sleep(kMenuWait);
+    const title = await canvasPicture(page);
+    const entry = compare(region(title, 275, 400, 525, 450), region(freshTitle, 275, 400, 525, 450));
+    assert.ok(entry.pixels > 200, `"つづきから" is offered (${entry.pixels} pixels differ from the first title)`);
+
+    await click(page, 400, 425);  // "つづきから"
+    await sleep(3000);
+    const continued = await canvasPicture(page);
+    assert.ok(compare(continued, title).pixels > 100000, 'the game continues away from the title');
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+});
