@@ -2,11 +2,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "platform/internal.h"
+#include "platform/platform.h"
 
 // The page's mute button: the same as Ctrl+M. Returns whether the sound is now muted.
 extern "C" EMSCRIPTEN_KEEPALIVE int mirelunde_toggle_mute() {
-    platform_detail::SetMuted(!platform_detail::Muted());
-    return platform_detail::Muted() ? 1 : 0;
+    SetMasterMute(!MasterMuted());
+    return MasterMuted() ? 1 : 0;
 }
 #endif

@@ -26,8 +26,10 @@ namespace platform_detail {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The browser build carries one Mincho face (only the characters the game draws) and uses it for every name.
+// The browser build carries the Mincho faces cut down to the characters the game draws: the proportional one
+// for the English texts' face and the fixed one for every other name.
 constexpr const char* kBrowserFont = "/font/mincho.ttf";
+constexpr const char* kBrowserProportionalFont = "/font/pmincho.ttf";
 using FcConfig = void;
 #endif
 
@@ -126,10 +128,11 @@ bool FindFace(const std::string& sjisFace, FontFile& out) {
         return true;
     }
 #ifdef __EMSCRIPTEN__
-    std::FILE* file = std::fopen(kBrowserFont, "rb");
+    const char* path = sjisFace == Sjis("ＭＳ Ｐ明朝") ? kBrowserProportionalFont : kBrowserFont;
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
     std::fclose(file);
-    out = FontFile{kBrowserFont, 0};
+    out = FontFile{path, 0};
     t.faces[sjisFace] = out;
     return true;
 #else

@@ -46,6 +46,10 @@ pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf --text-file="$out/c
     --output-file="$files/font/mincho.ttf" --drop-tables= --layout-features='*' --name-IDs='*' --legacy-kern \
     --notdef-outline
 "$python" "$root/tools/web_charset.py" glyphs "$files/font/mincho.ttf" "$out/characters.txt"
+# The proportional face of the same family, which the English texts are drawn in.
+pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf --text-file="$out/characters.txt" \
+    --output-file="$files/font/pmincho.ttf" --drop-tables= --layout-features='*' --name-IDs='*' --legacy-kern \
+    --notdef-outline
 
 # The generated loaders run under node during the build and its checks.
 node_runner="$out/node"
