@@ -12,28 +12,31 @@ namespace {
 // One row per option; a new option is one more row.
 struct OptionRow {
     std::string_view name;       // with the leading dashes
+    std::string_view shortName;  // "-x", or empty
     std::string_view valueName;  // empty for a flag
     std::string_view help;       // empty: not listed in --help
     void (*apply)(Options& options, const std::string& value);
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--help", "", "show this help and exit", [](Options& o, const std::string&) { o.help = true; }},
-    {"--version", "", "show the version and exit", [](Options& o, const std::string&) { o.version = true; }},
-    {"--windowed", "", "start in a window without asking",
+    {"--help", "-h", "", "show this help and exit", [](Options& o, const std::string&) { o.help = true; }},
+    {"--version", "-V", "", "show the version and exit",
+     [](Options& o, const std::string&) { o.version = true; }},
+    {"--windowed", "", "", "start in a window without asking",
      [](Options& o, const std::string&) { o.display = Options::Display::Windowed; }},
-    {"--fullscreen", "", "start in full screen without asking",
+    {"--fullscreen", "", "", "start in full screen without asking",
      [](Options& o, const std::string&) { o.display = Options::Display::FullScreen; }},
-    {"--datadir", "DIR", "read the pictures and sounds from DIR (the folder holding image/, BGM/ and SE/)",
+    {"--datadir", "", "DIR",
+     "read the pictures and sounds from DIR (the folder holding image/, BGM/ and SE/)",
      [](Options& o, const std::string& v) { o.dataDir = v; }},
-    {"--savedir", "DIR", "keep save.dat in DIR instead of the player's data folder",
+    {"--savedir", "", "DIR", "keep save.dat in DIR instead of the player's data folder",
      [](Options& o, const std::string& v) { o.saveDir = v; }},
-    {"--test-script", "FILE", "", [](Options& o, const std::string& v) { o.testScript = v; }},
+    {"--test-script", "", "FILE", "", [](Options& o, const std::string& v) { o.testScript = v; }},
 };
 
 const OptionRow* Find(std::string_view name) {
     for (const OptionRow& row : kOptions) {
-        if (row.name == name) return &row;
+        if (row.name == name || (!row.shortName.empty() && row.shortName == name)) return &row;
     }
     return nullptr;
 }
@@ -46,7 +49,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         // "--name=value" and "--name value" are both accepted for options with a value.
         const size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionRow* row = argument.rfind("--", 0) == 0 ? Find(name) : nullptr;
+        const OptionRow* row = argument.rfind("-", 0) == 0 ? Find(name) : nullptr;
         if (row == nullptr) {
             error = "unknown option '" + argument + "'";
             return false;
@@ -83,10 +86,12 @@ std::string UsageText() {
         "Options:\n";
     for (const OptionRow& row : kOptions) {
         if (row.help.empty()) continue;
-        std::string left = "  " + std::string(row.name);
-        if (!row.valueName.empty()) left += " " + std::string(row.valueName);
-        if (left.size() < 18)
-            left.resize(18, ' ');
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about " " + std::string at -O3.
+        std::string left = "  ";
+        left.append(row.shortName.empty() ? "    " : std::string(row.shortName) + ", ").append(row.name);
+        if (!row.valueName.empty()) left.append(" ").append(row.valueName);
+        if (left.size() < 22)
+            left.resize(22, ' ');
         else
             left += "  ";
         text += left + std::string(row.help) + "\n";
