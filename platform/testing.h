@@ -74,6 +74,12 @@ bool IsPlaying(const std::string& pathSuffix);
 // Mixes `frames` stereo frames of 16-bit samples at the device rate into `out` (2 * frames values).
 void MixAudio(std::int16_t* out, int frames);
 int MixRate();
+// Opens SDL's audio device in a headless run, as a desktop start does (SDL_AUDIODRIVER=dummy gives a device
+// whose thread calls the mixer in real time, without sound). False when no device opens; the device closes
+// with ShutdownMedia.
+bool OpenAudioDevice();
+// Buffers the audio device's thread has asked the mixer for since the program started.
+long AudioCallbacks();
 
 // Live resource counts, for leak checks.
 int LiveImages();
