@@ -215,7 +215,7 @@ bool HandleWindowKey(SDL_Scancode key) {
         return true;
     }
     if (ctrl && key == SDL_SCANCODE_F) {
-        SetScaleFilter((GetScaleFilter() + 1) % 3);
+        NextScaleFilter();
         return true;
     }
     return false;

@@ -62,6 +62,9 @@ void OpenGamePads();
 void CloseGamePads();
 
 // Sound: the audio device and the mixer.
+// The window's Ctrl+F: the next way of scaling the picture (auto, smooth, sharp, auto...).
+void NextScaleFilter();
+
 void OpenAudio();
 void CloseAudio();
 // Master gain of the mixer, applied after the game's own volumes (Ctrl+M).

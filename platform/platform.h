@@ -40,12 +40,6 @@ int PresentFrame();
 // never reach the game: Alt+Enter or F11 full screen, Ctrl+M mute, F12 or Alt+S screenshot, Ctrl+F scaling.
 int PumpMessages();
 
-// How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
-// at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does.
-enum ScaleFilter : int { kScaleAuto = 0, kScaleSmooth = 1, kScaleSharp = 2 };
-void SetScaleFilter(int filter);
-int GetScaleFilter();
-
 // ---------------------------------------------------------------------------------------------------------------
 // Drawing
 
@@ -169,7 +163,6 @@ void Idle(int milliseconds);
 
 // Uniform integer 0..max inclusive from an MT19937 generator: output * (max + 1) / 2^32, rounded down.
 int Random(int max);
-void SeedRandom(std::uint32_t seed);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Files

@@ -1,5 +1,8 @@
 // Test seam of the platform layer, used only by tests, tools and benchmarks: headless start-up on SDL's dummy
 // drivers, input injected frame by frame, read-back of the presented picture and the mixer's state.
+// It is part of the platform library that the game links because the game's own --test-script mode (the
+// install test and the screenshots are made with it) drives the game through it; nothing else in the game
+// calls it.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +61,16 @@ bool SavePng(const char* path, int width, int height, const std::uint32_t* pixel
 void SetFrameSkipping(bool on);
 // Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
 long ComposedFrames();
+
+// How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
+// at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does. The
+// player changes it with Ctrl+F, which goes through the window's keys like a player's press.
+enum ScaleFilter : int { kScaleAuto = 0, kScaleSmooth = 1, kScaleSharp = 2 };
+void SetScaleFilter(int filter);
+int GetScaleFilter();
+
+// Seeds the generator behind Random, which the game leaves at its fixed default seed.
+void SeedRandom(std::uint32_t seed);
 
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();

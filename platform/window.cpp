@@ -48,7 +48,7 @@ struct WindowState {
     bool minimised = false;
     bool focused = true;  // until the window system says otherwise
     bool redraw = true;   // the window needs the picture again (exposed, resized)
-    int scaleFilter = kScaleAuto;
+    int scaleFilter = platform_testing::kScaleAuto;
     Size windowedSize{kScreenWidth, kScreenHeight};  // to return to from full screen
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -129,6 +129,7 @@ void ShowPicture() {
         SDL_GetWindowSize(w.window, &output.width, &output.height);
     }
     const PictureRect rect = FitPicture(output);
+    using platform_testing::kScaleAuto, platform_testing::kScaleSmooth;
     const bool smooth = w.scaleFilter == kScaleSmooth || (w.scaleFilter == kScaleAuto && !IsWholeScale(rect));
     SDL_SetTextureScaleMode(w.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Black bars where the picture does not reach the window's edges.
@@ -291,7 +292,9 @@ bool IsInvisibleDriver() {
 std::string NoDisplayText(const std::string& detail) {
     auto value = [](const char* name) {
         const char* v = SDL_getenv(name);
-        return std::string(name) + (v != nullptr ? "=" + std::string(v) : " not set");
+        // Appended, not "=" + std::string: GCC 12 warns (-Wrestrict, wrongly) about that at -O3.
+        std::string text = name;
+        return v != nullptr ? text.append("=").append(v) : text.append(" not set");
     };
     return "no display found (" + value("DISPLAY") + ", " + value("WAYLAND_DISPLAY") + "; " + detail + ")";
 }
@@ -339,15 +342,8 @@ void SetWindowedMode(int windowed) {
     w.redraw = true;
 }
 
-void SetScaleFilter(int filter) {
-    WindowState& w = W();
-    if (filter < kScaleAuto || filter > kScaleSharp) return;
-    w.scaleFilter = filter;
-    w.redraw = true;
-}
-
-int GetScaleFilter() {
-    return W().scaleFilter;
+void platform_detail::NextScaleFilter() {
+    platform_testing::SetScaleFilter((W().scaleFilter + 1) % 3);
 }
 
 void SetWindowTitle(const char* title) {
@@ -527,6 +523,17 @@ void Idle(int milliseconds) {
     if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
     // Keep the input state current while the game waits; a close is remembered for PumpMessages.
     ProcessEvents();
+}
+
+void platform_testing::SetScaleFilter(int filter) {
+    WindowState& w = W();
+    if (filter < kScaleAuto || filter > kScaleSharp) return;
+    w.scaleFilter = filter;
+    w.redraw = true;
+}
+
+int platform_testing::GetScaleFilter() {
+    return W().scaleFilter;
 }
 
 void platform_testing::UseHeadless() {

@@ -23,7 +23,12 @@ using platform_detail::IsWholeScale;
 using platform_detail::PictureRect;
 using platform_detail::Size;
 using platform_detail::WindowToPicture;
+using platform_testing::GetScaleFilter;
+using platform_testing::kScaleAuto;
+using platform_testing::kScaleSharp;
+using platform_testing::kScaleSmooth;
 using platform_testing::PushKey;
+using platform_testing::SetScaleFilter;
 
 constexpr int kReturn = 28;
 constexpr int kLeftCtrl = 29;
