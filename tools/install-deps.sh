@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
-# with --test also what the tests, the benchmarks and the package checks need.
-# Usage: install-deps.sh [--test]
+# with --package also what making the Debian packages needs; with --test also what the tests, the benchmarks
+# and the package checks need (the packaging set included).
+# Usage: install-deps.sh [--package | --test]
 set -euo pipefail
 
 packages=(
@@ -9,17 +10,23 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
     fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
 )
+# cpack -G DEB: dpkg-shlibdeps (dpkg-dev) for the library dependencies, file to find the executables,
+# fakeroot; lintian and hardening-check (devscripts) to check the packages.
+package_packages=(
+    dpkg-dev fakeroot file lintian devscripts
+)
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb
-    dpkg-dev fakeroot desktop-file-utils appstream lintian
+    desktop-file-utils appstream man-db
     clang libclang-rt-dev
 )
 
 case "${1:-}" in
-    --test) packages+=("${test_packages[@]}") ;;
+    --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
     "") ;;
     *)
-        echo "usage: $0 [--test]" >&2
+        echo "usage: $0 [--package | --test]" >&2
         exit 2
         ;;
 esac
