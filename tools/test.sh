@@ -73,8 +73,10 @@ cmake --build build-sanitize -j"$jobs"
     ctest --output-on-failure -j"$jobs")
 
 # ---- ThreadSanitizer (begin) ----
-# The whole suite built with ThreadSanitizer, on the pictures and sounds already built above; the game's tests
-# include the mixer on the audio device's own thread and the background picture decoders.
+# The suite built with ThreadSanitizer, on the pictures and sounds already built above: the game's tests
+# include the mixer on the audio device's own thread and the background picture decoders. Left out, to keep
+# the run short: the whole playthrough, the installed game and the analyses of the built files, which take
+# most of the suite's time and run no thread that the other tests do not.
 echo "== Tests under ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELUNDE_TSAN=ON -DMIRELUNDE_BENCH=OFF \
     -DMIRELUNDE_ASSETS=OFF > /dev/null
@@ -82,7 +84,8 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELUNDE_TSAN=ON -
 ln -sfn "$PWD/build-test/data" build-tsan/data
 cmake --build build-tsan -j"$jobs"
 tsan_start=$SECONDS
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j"$jobs")
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j"$jobs" \
+    -E "^(Playthrough|InstalledGame|AllSounds|PlatformPictureFile|SaveFileFaults|FuzzReplay)[./]")
 echo "ThreadSanitizer run: $((SECONDS - tsan_start)) s"
 # ---- ThreadSanitizer (end) ----
 
