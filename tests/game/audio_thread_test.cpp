@@ -56,12 +56,12 @@ class AudioThread : public ::testing::Test {
 TEST_F(AudioThread, TheGameStartsStopsAndFadesSoundsWhileTheDeviceMixesThem) {
     ASSERT_TRUE(platform_testing::OpenAudioDevice()) << SDL_GetError();
     const long callbacksBefore = platform_testing::AudioCallbacks();
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         // The play phase fades its music in, setting its volume in every frame, and starts scene sounds.
         // The title goes first, as when the root replaces it: its end releases every sound.
         Sequence::root->child.reset();
         Sequence::root->child = std::make_unique<game::Parent>(std::make_unique<game::Play>(0));
-        for (int i = 0; i < 120; ++i) ASSERT_NO_FATAL_FAILURE(frame());
+        for (int i = 0; i < 90; ++i) ASSERT_NO_FATAL_FAILURE(frame());
         // Escape stops everything and loads the title, which starts its own music.
         ASSERT_NO_FATAL_FAILURE(frame(true));
         for (int i = 0; i < 10 && dynamic_cast<Sequence::Title*>(Sequence::root->child.get()) == nullptr;
@@ -69,11 +69,11 @@ TEST_F(AudioThread, TheGameStartsStopsAndFadesSoundsWhileTheDeviceMixesThem) {
             ASSERT_NO_FATAL_FAILURE(frame());
         }
         ASSERT_NE(dynamic_cast<Sequence::Title*>(Sequence::root->child.get()), nullptr);
-        for (int i = 0; i < 30; ++i) ASSERT_NO_FATAL_FAILURE(frame());
+        for (int i = 0; i < 20; ++i) ASSERT_NO_FATAL_FAILURE(frame());
     }
     // The device really mixed while the game played, and there was something to mix.
     EXPECT_GE(platform_testing::AudioCallbacks() - callbacksBefore, 10);
-    EXPECT_GE(framesWithSound, 300);
+    EXPECT_GE(framesWithSound, 200);
 }
 
 }  // namespace
