@@ -43,8 +43,16 @@ std::vector<std::uint32_t> ShownWindow(int* width, int* height);
 // can change the injected input while the game waits inside one frame. An empty function removes the hook.
 void SetPumpHook(std::function<void(long calls)> hook);
 
-// Answer given by AskYesNo while headless (default: No, which means a window).
-void SetYesNoAnswer(bool yes);
+// Answer given by AskYesNo while headless (default: No, which means a window), and whether its tick box is
+// ticked when it has one.
+void SetYesNoAnswer(bool yes, bool tick = false);
+// Number of AskYesNo calls since the program started, and the tick box's label (UTF-8) of the last one
+// (empty without a box).
+int QuestionsAsked();
+std::string LastTickLabel();
+
+// The note shown over the picture in the window now (UTF-8); empty when none.
+std::string WindowNote();
 
 // The last presented picture as 0xAARRGGBB pixels, 800 x 600, row by row.
 const std::vector<std::uint32_t>& PresentedPixels();
@@ -61,13 +69,6 @@ bool SavePng(const char* path, int width, int height, const std::uint32_t* pixel
 void SetFrameSkipping(bool on);
 // Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
 long ComposedFrames();
-
-// How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
-// at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does. The
-// player changes it with Ctrl+F, which goes through the window's keys like a player's press.
-enum ScaleFilter : int { kScaleAuto = 0, kScaleSmooth = 1, kScaleSharp = 2 };
-void SetScaleFilter(int filter);
-int GetScaleFilter();
 
 // Seeds the generator behind Random, which the game leaves at its fixed default seed.
 void SeedRandom(std::uint32_t seed);
