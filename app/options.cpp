@@ -12,31 +12,34 @@ namespace {
 // One row per option; a new option is one more row.
 struct OptionRow {
     std::string_view name;       // with the leading dashes
+    std::string_view shortName;  // "-x", or empty
     std::string_view valueName;  // empty for a flag; "a|b" lists the only values the option takes
     std::string_view help;       // empty: not listed in --help
     void (*apply)(Options& options, const std::string& value);
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--help", "", "show this help and exit", [](Options& o, const std::string&) { o.help = true; }},
-    {"--version", "", "show the version and exit", [](Options& o, const std::string&) { o.version = true; }},
-    {"--windowed", "", "start in a window without asking",
+    {"--help", "-h", "", "show this help and exit", [](Options& o, const std::string&) { o.help = true; }},
+    {"--version", "-V", "", "show the version and exit",
+     [](Options& o, const std::string&) { o.version = true; }},
+    {"--windowed", "", "", "start in a window without asking",
      [](Options& o, const std::string&) { o.display = Options::Display::Windowed; }},
-    {"--fullscreen", "", "start in full screen without asking",
+    {"--fullscreen", "", "", "start in full screen without asking",
      [](Options& o, const std::string&) { o.display = Options::Display::FullScreen; }},
-    {"--remember", "", "no longer ask at start: use the mode chosen last (or given now)",
+    {"--remember", "", "", "no longer ask at start: use the mode chosen last (or given now)",
      [](Options& o, const std::string&) { o.question = Options::Question::Remember; }},
-    {"--ask", "", "ask again at each start whether to run in full screen",
+    {"--ask", "", "", "ask again at each start whether to run in full screen",
      [](Options& o, const std::string&) { o.question = Options::Question::Ask; }},
-    {"--datadir", "DIR", "read the pictures and sounds from DIR (the folder holding image/, BGM/ and SE/)",
+    {"--datadir", "", "DIR",
+     "read the pictures and sounds from DIR (the folder holding image/, BGM/ and SE/)",
      [](Options& o, const std::string& v) { o.dataDir = v; }},
-    {"--savedir", "DIR", "keep save.dat in DIR instead of the player's data folder",
+    {"--savedir", "", "DIR", "keep save.dat in DIR instead of the player's data folder",
      [](Options& o, const std::string& v) { o.saveDir = v; }},
-    {"--lang", "en|ja", "every text in English (en) or in Japanese (ja, the default)",
+    {"--lang", "", "en|ja", "every text in English (en) or in Japanese (ja, the default)",
      [](Options& o, const std::string& v) {
          o.language = v == "en" ? Language::kEnglish : Language::kJapanese;
      }},
-    {"--test-script", "FILE", "", [](Options& o, const std::string& v) { o.testScript = v; }},
+    {"--test-script", "", "FILE", "", [](Options& o, const std::string& v) { o.testScript = v; }},
 };
 
 // A value listed in the option's value name ("en|ja"), or any value where the name lists none.
@@ -53,7 +56,7 @@ bool AcceptedValue(const OptionRow& row, std::string_view value) {
 
 const OptionRow* Find(std::string_view name) {
     for (const OptionRow& row : kOptions) {
-        if (row.name == name) return &row;
+        if (row.name == name || (!row.shortName.empty() && row.shortName == name)) return &row;
     }
     return nullptr;
 }
@@ -66,7 +69,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         // "--name=value" and "--name value" are both accepted for options with a value.
         const size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionRow* row = argument.rfind("--", 0) == 0 ? Find(name) : nullptr;
+        const OptionRow* row = argument.rfind("-", 0) == 0 ? Find(name) : nullptr;
         if (row == nullptr) {
             error = "unknown option '" + argument + "'";
             return false;
@@ -108,10 +111,12 @@ std::string UsageText() {
         "Options:\n";
     for (const OptionRow& row : kOptions) {
         if (row.help.empty()) continue;
-        std::string left = "  " + std::string(row.name);
-        if (!row.valueName.empty()) left += " " + std::string(row.valueName);
-        if (left.size() < 18)
-            left.resize(18, ' ');
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about " " + std::string at -O3.
+        std::string left = "  ";
+        left.append(row.shortName.empty() ? "    " : std::string(row.shortName) + ", ").append(row.name);
+        if (!row.valueName.empty()) left.append(" ").append(row.valueName);
+        if (left.size() < 22)
+            left.resize(22, ' ');
         else
             left += "  ";
         text += left + std::string(row.help) + "\n";

@@ -11,7 +11,7 @@ foreach(score IN LISTS score_sources)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
         COMMAND synth ${CMAKE_CURRENT_SOURCE_DIR}/sound/${score} ${out}
         DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sound/${score} synth
-        COMMENT "Rendering data/${ogg}"
+        COMMENT ""  # one line per sound would bury the build's own messages
         VERBATIM)
     list(APPEND sound_outputs ${out})
 endforeach()

@@ -13,15 +13,24 @@
 namespace platform_detail {
 namespace {
 
-std::string& Folder() {
-    static std::string folder;
+// The background decoders resolve paths while the game may set the folder: every access takes the lock,
+// and readers get a copy.
+struct Folder {
+    std::mutex mutex;
+    std::string path;
+};
+
+Folder& F() {
+    static Folder folder;
     return folder;
 }
 
 }  // namespace
 
-const std::string& DataFolder() {
-    return Folder();
+std::string DataFolder() {
+    Folder& f = F();
+    std::lock_guard lock(f.mutex);
+    return f.path;
 }
 
 void ReportLoadFailure(const char* kind, const std::string& path) {
@@ -36,9 +45,11 @@ void ReportLoadFailure(const char* kind, const std::string& path) {
 }  // namespace platform_detail
 
 void SetDataFolder(const char* folder) {
-    std::string& stored = platform_detail::Folder();
-    stored = folder != nullptr ? folder : "";
-    while (stored.size() > 1 && stored.back() == '/') stored.pop_back();
+    std::string path = folder != nullptr ? folder : "";
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    auto& f = platform_detail::F();
+    std::lock_guard lock(f.mutex);
+    f.path = std::move(path);
 }
 
 std::string ExecutableFolder() {

@@ -36,9 +36,10 @@ std::string ResolvePath(const std::string& original) {
         if (c == '\\') c = '/';
     }
     // "data/..." (any letter case, as the game writes it) lives in the data folder.
-    if (!DataFolder().empty() && path.size() > 5 && path[4] == '/' &&
+    const std::string folder = DataFolder();
+    if (!folder.empty() && path.size() > 5 && path[4] == '/' &&
         EqualsIgnoringCase(path.substr(0, 4), "data")) {
-        path = DataFolder() + path.substr(4);
+        path = folder + path.substr(4);
     }
     if (path.empty() || Exists(path)) return path;
 

@@ -10,8 +10,8 @@ namespace platform_detail {
 // separators). Returns the path unchanged where nothing matches.
 std::string ResolvePath(const std::string& path);
 
-// The folder set by SetDataFolder (empty: the working directory's data/).
-const std::string& DataFolder();
+// The folder set by SetDataFolder (empty: the working directory's data/). Safe from any thread.
+std::string DataFolder();
 
 // One line on stderr naming a picture or sound that cannot be loaded (once per path).
 void ReportLoadFailure(const char* kind, const std::string& path);

@@ -61,6 +61,7 @@ int MasterVolume();
 
 // How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
 // at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does.
+// The game sets it from the player's remembered choice; Ctrl+F changes it.
 enum ScaleFilter : int { kScaleAuto = 0, kScaleSmooth = 1, kScaleSharp = 2 };
 void SetScaleFilter(int filter);
 int GetScaleFilter();
@@ -227,7 +228,6 @@ bool TakeKeepFailure();
 
 // Uniform integer 0..max inclusive from an MT19937 generator: output * (max + 1) / 2^32, rounded down.
 int Random(int max);
-void SeedRandom(std::uint32_t seed);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Files

@@ -1,11 +1,12 @@
 #include <random>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 namespace {
 
 std::mt19937& Generator() {
-    static std::mt19937 generator;  // default seed 5489 until SeedRandom
+    static std::mt19937 generator;  // default seed 5489, as the game leaves it
     return generator;
 }
 
@@ -17,6 +18,6 @@ int Random(int max) {
     return static_cast<int>((output * (static_cast<std::uint64_t>(max) + 1)) >> 32);
 }
 
-void SeedRandom(std::uint32_t seed) {
+void platform_testing::SeedRandom(std::uint32_t seed) {
     Generator().seed(seed);
 }

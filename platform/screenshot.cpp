@@ -36,7 +36,10 @@ std::string TimeStamp() {
 std::FILE* CreateNewFile(const std::filesystem::path& folder, std::filesystem::path& path) {
     const std::string base = "mirelunde_" + TimeStamp();
     for (int n = 1; n < 100; ++n) {
-        path = folder / (base + (n > 1 ? "_" + std::to_string(n) : "") + ".png");
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about "_" + std::string at -O3.
+        std::string name = base;
+        if (n > 1) name.append("_").append(std::to_string(n));
+        path = folder / name.append(".png");
         if (std::FILE* file = std::fopen(path.c_str(), "wbx")) return file;
         if (errno != EEXIST) return nullptr;
     }

@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -97,14 +98,19 @@ struct Voice {
 struct Sound {
     std::shared_ptr<const SoundData> data;
     std::string path;
-    int volume = 255;
-    std::int32_t gain = 1 << 15;  // Q15
+    // Set by the game every frame: atomic, so that setting a volume never waits for the audio callback.
+    std::atomic<int> volume = 255;
+    std::atomic<std::int32_t> gain = 1 << 15;  // Q15
     std::vector<Voice> voices;
     size_t resumeAt = 0;  // where a HaltSound left off, for StartSound(..., fromStart = false)
 };
 
+// The audio callback runs on its own thread and mixes under the mutex, decoding streamed music as it goes.
+// Only the game's thread adds and removes sounds (under the mutex, since the callback walks the table), so
+// the game's thread may look a sound up without it. Opening and closing a streamed file happens outside the
+// mutex, so that neither the game nor the callback waits for the other's file work.
 struct Mixer {
-    std::mutex mutex;  // the audio callback runs on its own thread
+    std::mutex mutex;
     std::unordered_map<int, Sound> sounds;
     int oneShot = -1;  // handle of the sound in the one-shot slot
     long starts = 0;
@@ -117,7 +123,8 @@ struct Mixer {
     // sees.
     std::int32_t masterGain = 1 << 15;  // Q15
     bool muted = false;
-    int volume = 100;  // percent
+    int volume = 100;                 // percent
+    std::atomic<long> callbacks = 0;  // buffers the audio device asked for
 };
 
 Mixer& M() {
@@ -237,17 +244,24 @@ std::int32_t GainFor(int volume) {
 }
 
 int AddSound(std::shared_ptr<const SoundData> data, const std::string& path, int buffers) {
-    Sound sound;
+    int handle = NewHandle();
+    std::lock_guard lock(M().mutex);
+    Sound& sound = M().sounds[handle];
     sound.data = std::move(data);
     sound.path = path;
     sound.voices.resize(static_cast<size_t>(std::clamp(buffers, 1, 16)));
-    int handle = NewHandle();
-    std::lock_guard lock(M().mutex);
-    M().sounds.emplace(handle, std::move(sound));
     return handle;
 }
 
-void StartVoice(Sound& sound, bool loop, bool fromStart) {
+// The sound of a handle, looked up on the game's thread (the only one that changes the table).
+Sound* Find(int handle) {
+    auto it = M().sounds.find(handle);
+    return it == M().sounds.end() ? nullptr : &it->second;
+}
+
+// Starts a voice of the sound; a streamed sound plays from `stream`, opened by the caller outside the lock.
+// The stream a reused voice had is handed back in `stream`, to be closed outside the lock too.
+void StartVoice(Sound& sound, bool loop, bool fromStart, std::unique_ptr<Stream>& stream) {
     Mixer& m = M();
     if (!fromStart) {
         // Continue where the sound was halted, unless it is still playing.
@@ -268,8 +282,13 @@ void StartVoice(Sound& sound, bool loop, bool fromStart) {
     chosen->loop = loop;
     chosen->position = fromStart ? 0 : std::min(sound.resumeAt, sound.data->frames());
     chosen->started = ++m.starts;
-    if (sound.data->streamed()) chosen->stream = std::make_unique<Stream>(sound.data->streamPath);
+    std::swap(chosen->stream, stream);
     if (!fromStart) sound.resumeAt = 0;
+}
+
+// A decoder for a voice of the sound if it is streamed (file work, so called outside the lock).
+std::unique_ptr<Stream> OpenStream(const SoundData& data) {
+    return data.streamed() ? std::make_unique<Stream>(data.streamPath) : nullptr;
 }
 
 void Mix(std::int16_t* out, int frames) {
@@ -281,7 +300,7 @@ void Mix(std::int16_t* out, int frames) {
     for (auto& [handle, sound] : m.sounds) {
         const SoundData& data = *sound.data;
         const size_t length = data.frames();
-        const std::int32_t gain = sound.gain;
+        const std::int32_t gain = sound.gain.load(std::memory_order_relaxed);
         for (Voice& voice : sound.voices) {
             if (!voice.playing) continue;
             int i = 0;
@@ -334,12 +353,17 @@ std::int32_t MasterGainFor(bool muted, int percent) {
 
 void AudioCallback(void*, Uint8* stream, int bytes) {
     Mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+    M().callbacks.fetch_add(1, std::memory_order_relaxed);
 }
 
-void RemoveOneShot() {
+// Takes the sound in the one-shot slot out of the table (under the lock); the caller lets it go, and so
+// closes its file, after releasing the lock.
+std::unordered_map<int, Sound>::node_type RemoveOneShot() {
     Mixer& m = M();
-    if (m.oneShot != -1) m.sounds.erase(m.oneShot);
+    std::unordered_map<int, Sound>::node_type removed;
+    if (m.oneShot != -1) removed = m.sounds.extract(m.oneShot);
     m.oneShot = -1;
+    return removed;
 }
 
 }  // namespace
@@ -388,35 +412,38 @@ int LoadSound(const char* path, int buffers) {
 }
 
 int StartSound(int sound, int playType, bool fromStart) {
-    std::lock_guard lock(M().mutex);
-    auto it = M().sounds.find(sound);
-    if (it == M().sounds.end()) return -1;
-    StartVoice(it->second, playType == kPlayLoop, fromStart);
-    return 0;
+    Sound* found = Find(sound);
+    if (found == nullptr) return -1;
+    std::unique_ptr<Stream> stream = OpenStream(*found->data);
+    {
+        std::lock_guard lock(M().mutex);
+        StartVoice(*found, playType == kPlayLoop, fromStart, stream);
+    }
+    return 0;  // `stream` now holds the decoder a reused voice had, or the unused new one: closed here
 }
 
 int HaltSound(int sound) {
+    Sound* found = Find(sound);
+    if (found == nullptr) return -1;
+    std::vector<std::unique_ptr<Stream>> closing;  // closed after the lock is released
     std::lock_guard lock(M().mutex);
-    auto it = M().sounds.find(sound);
-    if (it == M().sounds.end()) return -1;
     const Voice* latest = nullptr;
-    for (Voice& voice : it->second.voices) {
+    for (Voice& voice : found->voices) {
         if (voice.playing && (latest == nullptr || voice.started > latest->started)) latest = &voice;
     }
-    if (latest != nullptr) it->second.resumeAt = latest->position;
-    for (Voice& voice : it->second.voices) {
+    if (latest != nullptr) found->resumeAt = latest->position;
+    for (Voice& voice : found->voices) {
         voice.playing = false;
-        voice.stream.reset();
+        if (voice.stream) closing.push_back(std::move(voice.stream));
     }
     return 0;
 }
 
 int SetSoundVolume(int volume, int sound) {
-    std::lock_guard lock(M().mutex);
-    auto it = M().sounds.find(sound);
-    if (it == M().sounds.end()) return -1;
-    it->second.volume = std::clamp(volume, 0, 255);
-    it->second.gain = GainFor(volume);
+    Sound* found = Find(sound);
+    if (found == nullptr) return -1;
+    found->volume.store(std::clamp(volume, 0, 255), std::memory_order_relaxed);
+    found->gain.store(GainFor(volume), std::memory_order_relaxed);
     return 0;
 }
 
@@ -424,18 +451,20 @@ int PlaySoundFromFile(const char* path, int playType) {
     Mixer& m = M();
     {
         // Starting a file always ends the one started before, also when the new file cannot be played.
+        std::unordered_map<int, Sound>::node_type removed;
         std::lock_guard lock(m.mutex);
-        RemoveOneShot();
+        removed = RemoveOneShot();
     }
     if (path == nullptr) return -1;
     auto data = DecodeShared(path);
     if (!data) return -1;
     int handle = AddSound(data, path, 1);
+    std::unique_ptr<Stream> stream = OpenStream(*data);
     std::lock_guard lock(m.mutex);
     m.recentOneShots.push_back(std::move(data));
     if (m.recentOneShots.size() > 8) m.recentOneShots.pop_front();
     m.oneShot = handle;
-    StartVoice(m.sounds.at(handle), playType == kPlayLoop, true);
+    StartVoice(m.sounds.at(handle), playType == kPlayLoop, true, stream);
     return 0;
 }
 
@@ -463,8 +492,9 @@ int MasterVolume() {
 
 void DeleteAllSounds() {
     Mixer& m = M();
+    std::unordered_map<int, Sound> removed;  // closed after the lock is released
     std::lock_guard lock(m.mutex);
-    m.sounds.clear();
+    removed.swap(m.sounds);
     m.oneShot = -1;
     m.recentOneShots.clear();
 }
@@ -474,7 +504,7 @@ std::vector<platform_testing::PlayingSound> platform_testing::PlayingSounds() {
     std::lock_guard lock(M().mutex);
     for (const auto& [handle, sound] : M().sounds) {
         for (const Voice& voice : sound.voices) {
-            if (voice.playing) playing.push_back({handle, sound.path, sound.volume, voice.loop});
+            if (voice.playing) playing.push_back({handle, sound.path, sound.volume.load(), voice.loop});
         }
     }
     return playing;
@@ -493,6 +523,15 @@ bool platform_testing::IsPlaying(const std::string& pathSuffix) {
 void platform_testing::MixAudio(std::int16_t* out, int frames) {
     if (out == nullptr || frames <= 0) return;
     Mix(out, frames);
+}
+
+bool platform_testing::OpenAudioDevice() {
+    OpenAudio();
+    return M().device != 0;
+}
+
+long platform_testing::AudioCallbacks() {
+    return M().callbacks.load(std::memory_order_relaxed);
 }
 
 int platform_testing::MixRate() {

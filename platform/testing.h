@@ -1,5 +1,8 @@
 // Test seam of the platform layer, used only by tests, tools and benchmarks: headless start-up on SDL's dummy
 // drivers, input injected frame by frame, read-back of the presented picture and the mixer's state.
+// It is part of the platform library that the game links because the game's own --test-script mode (the
+// install test and the screenshots are made with it) drives the game through it; nothing else in the game
+// calls it.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +79,9 @@ void SetFrameSkipping(bool on);
 // Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
 long ComposedFrames();
 
+// Seeds the generator behind Random, which the game leaves at its fixed default seed.
+void SeedRandom(std::uint32_t seed);
+
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();
 
@@ -91,6 +97,12 @@ bool IsPlaying(const std::string& pathSuffix);
 // Mixes `frames` stereo frames of 16-bit samples at the device rate into `out` (2 * frames values).
 void MixAudio(std::int16_t* out, int frames);
 int MixRate();
+// Opens SDL's audio device in a headless run, as a desktop start does (SDL_AUDIODRIVER=dummy gives a device
+// whose thread calls the mixer in real time, without sound). False when no device opens; the device closes
+// with ShutdownMedia.
+bool OpenAudioDevice();
+// Buffers the audio device's thread has asked the mixer for since the program started.
+long AudioCallbacks();
 
 // Live resource counts, for leak checks.
 int LiveImages();

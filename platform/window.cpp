@@ -358,7 +358,9 @@ bool IsInvisibleDriver() {
 std::string NoDisplayText(const std::string& detail) {
     auto value = [](const char* name) {
         const char* v = SDL_getenv(name);
-        return std::string(name) + (v != nullptr ? "=" + std::string(v) : " not set");
+        // Appended, not "=" + std::string: GCC 12 warns (-Wrestrict, wrongly) about that at -O3.
+        std::string text = name;
+        return v != nullptr ? text.append("=").append(v) : text.append(" not set");
     };
     return "no display found (" + value("DISPLAY") + ", " + value("WAYLAND_DISPLAY") + "; " + detail + ")";
 }

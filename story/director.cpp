@@ -76,10 +76,6 @@ bool Director::isShown(const std::string& key) const {
     return object != nullptr && object->shown == 1;
 }
 
-bool Director::isActiveItem(const std::string& key) const {
-    return ItemId(key).matches(activeItem);
-}
-
 void Director::hideObject(const std::string& key) {
     setObjectState(key, 0, 0);
 }

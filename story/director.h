@@ -53,7 +53,6 @@ class Director {
 
     bool isClicked(const std::string& key) const;
     bool isShown(const std::string& key) const;
-    bool isActiveItem(const std::string& key) const;
     void hideObject(const std::string& key);
     void showObject(const std::string& key);
     void setObjectState(const std::string& key, std::int32_t active, std::int32_t shown);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
-# with --test also what the tests, the benchmarks and the package checks need; with --web also what the browser
-# build and its tests need (emscripten, the source packages' tools, the font subsetter, chromium, node).
-# Usage: install-deps.sh [--test] [--web]
+# with --package also what making the Debian packages needs; with --test also what the tests, the benchmarks
+# and the package checks need (the packaging set included); with --web also what the browser build and its
+# tests need (emscripten, the source packages' tools, the font subsetter, chromium, node).
+# Usage: install-deps.sh [--package] [--test] [--web]
 set -euo pipefail
 
 packages=(
@@ -10,9 +11,14 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
     fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
 )
+# cpack -G DEB: dpkg-shlibdeps (dpkg-dev) for the library dependencies, file to find the executables,
+# fakeroot; lintian and hardening-check (devscripts) to check the packages.
+package_packages=(
+    dpkg-dev fakeroot file lintian devscripts
+)
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb
-    dpkg-dev fakeroot desktop-file-utils appstream lintian
+    desktop-file-utils appstream man-db
     clang libclang-rt-dev
 )
 web_packages=(
@@ -21,10 +27,11 @@ web_packages=(
 
 for option in "$@"; do
     case "$option" in
-        --test) packages+=("${test_packages[@]}") ;;
+        --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+        --package) packages+=("${package_packages[@]}") ;;
         --web) packages+=("${web_packages[@]}") ;;
         *)
-            echo "usage: $0 [--test] [--web]" >&2
+            echo "usage: $0 [--package] [--test] [--web]" >&2
             exit 2
             ;;
     esac

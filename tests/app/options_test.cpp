@@ -28,6 +28,8 @@ TEST(CommandLine, OptionsAndValuesAreReadInEveryForm) {
         {{"--savedir", "--windowed"}, Options::Display::Ask, "", "--windowed", false, false},  // a value
         {{"--help"}, Options::Display::Ask, "", "", true, false},
         {{"--version", "--windowed"}, Options::Display::Windowed, "", "", false, true},
+        {{"-h"}, Options::Display::Ask, "", "", true, false},
+        {{"-V"}, Options::Display::Ask, "", "", false, true},
     };
     for (const Case& c : cases) {
         Options options;
@@ -75,10 +77,18 @@ TEST(CommandLine, UnknownOptionsMissingValuesAndStrayWordsAreRefusedWithTheReaso
         std::string reasonContains;
     };
     const Case cases[] = {
-        {{"--bogus"}, "--bogus"},         {{"-h"}, "-h"},
-        {{"save.dat"}, "save.dat"},       {{"--windowed", "--datadir"}, "--datadir"},
-        {{"--datadir="}, "--datadir"},    {{"--windowed=yes"}, "takes no value"},
+        {{"--bogus"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"save.dat"}, "save.dat"},
+        {{"--windowed", "--datadir"}, "--datadir"},
+        {{"--datadir="}, "--datadir"},
+        {{"--windowed=yes"}, "takes no value"},
         {{"--help", "--nope"}, "--nope"},
+        {{"-v"}, "-v"},
+        {{"-help"}, "-help"},
+        {{"-"}, "'-'"},
+        {{"-H"}, "-H"},
+        {{"-h=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         Options options;
@@ -121,8 +131,9 @@ TEST(CommandLine, TheLanguageIsJapaneseUnlessEnglishIsAskedFor) {
 
 TEST(CommandLine, HelpListsThePlayersOptionsAndNotTheTestingOne) {
     const std::string usage = app::UsageText();
-    for (const char* option : {"--help", "--version", "--windowed", "--fullscreen", "--remember", "--ask",
-                               "--datadir", "--savedir", "--lang", "mirelunde/settings", "don't ask again"}) {
+    for (const char* option :
+         {"-h, --help", "-V, --version", "--windowed", "--fullscreen", "--remember", "--ask", "--datadir",
+          "--savedir", "--lang", "mirelunde/settings", "don't ask again"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(usage.find("--test-script"), std::string::npos);

@@ -126,6 +126,8 @@ TEST_F(Startup, CommandLineAnswersWithoutStartingTheGame) {
     const Case cases[] = {
         {"--help", 0, "--savedir", ""},
         {"--version", 0, "mirelunde 1.", ""},
+        {"-h", 0, "--savedir", ""},
+        {"-V", 0, "mirelunde 1.", ""},
         {"--frobnicate", 2, "", "unknown option '--frobnicate'"},
         {"--datadir", 2, "", "Usage:"},
         {"--help", 0, "--lang en|ja", ""},

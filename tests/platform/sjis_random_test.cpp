@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(PlatformSjis, KeptConversionsAreStable) {
 TEST(PlatformRandom, FollowsMt19937Scaled) {
     const int maxima[] = {0, 1, 2, 6, 99, 255, 65535, 1000003, INT_MAX - 1, INT_MAX};
     for (std::uint32_t seed : {1u, 5489u, 0xDEADBEEFu}) {
-        SeedRandom(seed);
+        platform_testing::SeedRandom(seed);
         std::mt19937 reference(seed);
         for (int round = 0; round < 50; ++round) {
             for (int max : maxima) {

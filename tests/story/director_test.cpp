@@ -49,10 +49,11 @@ TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
 
     director->step(ItemId::None(), world->currentScene);
     EXPECT_TRUE(director->activeItem.isNone());
-    for (const auto& [key, item] : inventory->items) EXPECT_FALSE(director->isActiveItem(key)) << key;
+    for (const auto& [key, item] : inventory->items)
+        EXPECT_FALSE(ItemId(key).matches(director->activeItem)) << key;
     director->step("scoop", world->currentScene);
-    EXPECT_TRUE(director->isActiveItem("scoop"));
-    EXPECT_FALSE(director->isActiveItem("scoo"));
+    EXPECT_TRUE(ItemId("scoop").matches(director->activeItem));
+    EXPECT_FALSE(ItemId("scoo").matches(director->activeItem));
     EXPECT_EQ(director->currentScene, &world->currentScene);
 
     // A key in neither table reads as not clicked and not shown, and changes nothing.

@@ -343,7 +343,7 @@ TEST_F(InventoryTest, IconRisesInAnArc) {
 }
 
 TEST_F(InventoryTest, FirstFrameTakesTheMouseStartsTheSoundAndSpawnsSparks) {
-    SeedRandom(7);
+    platform_testing::SeedRandom(7);
     int count = Random(10) + 5;
     struct Draw {
         int vx, vy, ay;
@@ -356,7 +356,7 @@ TEST_F(InventoryTest, FirstFrameTakesTheMouseStartsTheSoundAndSpawnsSparks) {
         draws.push_back({vx, vy, ay});
     }
 
-    SeedRandom(7);
+    platform_testing::SeedRandom(7);
     inv().find("coin")->pickupFrame = 1;
     SetFrameMouse(input, 300, 200, false);
     inv().drawPickupEffects(input);
@@ -384,7 +384,7 @@ TEST_F(InventoryTest, BurstHasFiveToFifteenSparks) {
     int most = 0;
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         inv().sparks.fill(Spark{});
-        SeedRandom(seed);
+        platform_testing::SeedRandom(seed);
         inv().find("water")->pickupFrame = 1;
         inv().drawPickupEffects(input);
         int alive = 0;
@@ -411,9 +411,9 @@ TEST_F(InventoryTest, SparkTakesTheFirstFreeSlotAndAFullPoolDropsIt) {
 
     // Full: nothing changes and no random number is drawn.
     auto before = inv().sparks;
-    SeedRandom(11);
+    platform_testing::SeedRandom(11);
     int expected = Random(1000);
-    SeedRandom(11);
+    platform_testing::SeedRandom(11);
     inv().spawnSpark(10, 20);
     EXPECT_EQ(Random(1000), expected);
     for (int i = 0; i < Inventory::kSparkCount; ++i) ASSERT_EQ(inv().sparks[i].x, before[i].x) << i;

@@ -1,10 +1,11 @@
-// synth: renders a .score file to an OGG Vorbis file.
-//   synth <score> <out.ogg>
+// synth: renders a .score file to an OGG Vorbis file, quietly; -v prints its length and levels.
+//   synth [-v] <score> <out.ogg>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "effects.h"
 #include "instruments.h"
@@ -13,8 +14,13 @@
 #include "score.h"
 
 int main(int argc, char** argv) {
+    const bool verbose = argc == 4 && std::string(argv[1]) == "-v";
+    if (verbose) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: synth <score> <out.ogg>\n");
+        std::fprintf(stderr, "usage: synth [-v] <score> <out.ogg>\n");
         return 2;
     }
     try {
@@ -34,8 +40,10 @@ int main(int argc, char** argv) {
         std::string temporary = std::string(argv[2]) + ".part";
         synth::writeOgg(temporary, audio, 0.5f, title);
         std::filesystem::rename(temporary, argv[2]);
-        std::printf("%s: %.2f s, %.1f dB RMS, %.1f dB peak, limited by %.1f dB\n", title.c_str(),
-                    audio.size() / synth::kSampleRate, synth::rmsDb(audio), synth::peakDb(audio), limitedDb);
+        if (verbose)
+            std::printf("%s: %.2f s, %.1f dB RMS, %.1f dB peak, limited by %.1f dB\n", title.c_str(),
+                        audio.size() / synth::kSampleRate, synth::rmsDb(audio), synth::peakDb(audio),
+                        limitedDb);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "synth: %s: %s\n", argv[1], error.what());
         return 1;
