@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing.h"
+
 namespace platform_detail {
 namespace {
 
@@ -23,6 +25,7 @@ class Decoders {
             queue_.clear();
         }
         wake_.notify_all();
+        idle_.notify_all();
         for (std::thread& thread : threads_) thread.join();
     }
 
@@ -39,6 +42,12 @@ class Decoders {
     void clear() {
         std::lock_guard lock(mutex_);
         queue_.clear();
+    }
+
+    // Returns once nothing is queued and no picture is being decoded.
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return stopping_ || (queue_.empty() && working_ == 0); });
     }
 
   private:
@@ -61,13 +70,22 @@ class Decoders {
                 if (stopping_) return;
                 source = queue_.front().lock();
                 queue_.pop_front();
+                ++working_;
             }
             if (source && !source->decoded()) source->get();
+            source.reset();
+            {
+                std::lock_guard lock(mutex_);
+                --working_;
+            }
+            idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    int working_ = 0;  // pictures being decoded now
     std::deque<std::weak_ptr<PictureSource>> queue_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
@@ -89,3 +107,7 @@ void CancelPrefetch() {
 }
 
 }  // namespace platform_detail
+
+void platform_testing::WaitForDecoders() {
+    platform_detail::D().waitUntilIdle();
+}
