@@ -59,6 +59,7 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
   protected:
     void SetUp() override {
         HeadlessInEmptyDirectory::SetUp();
+        folder = directory();
         previousPath = save_location::Path();
         save_location::SetPath(save().string());
         Stage stage(0);
@@ -72,11 +73,13 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
     void TearDown() override {
         for (auto& saver : savers) saver.reset();
         save_location::ReleaseFolder();
+        std::error_code ignored;
+        if (!memory.empty()) fs::remove_all(memory, ignored);
         save_location::SetPath(previousPath);
         HeadlessInEmptyDirectory::TearDown();
     }
 
-    fs::path save() const { return directory() / "save.dat"; }
+    fs::path save() const { return folder / "save.dat"; }
 
     // A child process that saves state `which` over and over through the real save code until killed or
     // until `seconds` have passed; it exits with 1 if any save reported a failure.
@@ -114,6 +117,19 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
         frame(stage, 765, 35, false);
     }
 
+    // Saves race most in memory, where a save takes microseconds: the racing tests save there when they can.
+    void saveInMemory() {
+        std::error_code error;
+        if (!fs::is_directory("/dev/shm", error) || ::access("/dev/shm", W_OK) != 0) return;
+        std::string pattern = "/dev/shm/mirelunde-test-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        memory = pattern;
+        folder = memory;
+        save_location::SetPath(save().string());
+    }
+
+    fs::path folder;  // where the game saves
+    fs::path memory;  // a folder of the racing tests in memory, removed afterwards
     std::string previousPath;
     Bytes initial;
     std::vector<Bytes> states;
@@ -122,6 +138,7 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
 };
 
 TEST_F(SaveSharing, TwoGamesSavingAtOnceNeverFailFalselyNorLeaveAShortSave) {
+    saveInMemory();
     WriteFile(save(), initial);
     const pid_t savers[2] = {startSaver(0, 3.0), startSaver(1, 3.0)};
     // A reader watches the save as a continue would, all the while.
@@ -145,16 +162,17 @@ TEST_F(SaveSharing, TwoGamesSavingAtOnceNeverFailFalselyNorLeaveAShortSave) {
     EXPECT_EQ(bad, 0) << "of " << reads << " reads, e.g. one of " << badSize << " bytes";
     const Bytes last = ReadFile(save());
     EXPECT_TRUE(save_file::IsRecord(std::string(last.begin(), last.end())));
-    EXPECT_EQ(Named(directory(), "save.dat.tmp"), std::vector<std::string>{}) << "a finished save leaves nothing";
+    EXPECT_EQ(Named(folder, "save.dat.tmp"), std::vector<std::string>{}) << "a finished save leaves nothing";
 }
 
 TEST_F(SaveSharing, KillingTwoSavingGamesAtRandomAlwaysLeavesAWholeSave) {
-    constexpr int kRuns = 200;
+    constexpr int kRuns = 400;
+    saveInMemory();
     WriteFile(save(), initial);
     std::mt19937 random(24);
     for (int run = 0; run < kRuns; ++run) {
         const pid_t savers[2] = {startSaver(0, 10.0), startSaver(1, 10.0)};
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
         for (const pid_t saver : savers) ::kill(saver, SIGKILL);
         for (const pid_t saver : savers) ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
         const Bytes bytes = ReadFile(save());
@@ -162,8 +180,8 @@ TEST_F(SaveSharing, KillingTwoSavingGamesAtRandomAlwaysLeavesAWholeSave) {
     }
     // What the killed saves left is removed by the next game that takes the folder, and only that.
     EXPECT_EQ(save_location::ClaimFolder(), save_location::Claim::Held);
-    EXPECT_EQ(Named(directory(), "save.dat.tmp"), std::vector<std::string>{});
-    EXPECT_EQ(Named(directory(), "save.dat"), std::vector<std::string>{"save.dat"});
+    EXPECT_EQ(Named(folder, "save.dat.tmp"), std::vector<std::string>{});
+    EXPECT_EQ(Named(folder, "save.dat"), std::vector<std::string>{"save.dat"});
 }
 
 TEST_F(SaveSharing, TheSaveFolderIsHeldByOneGameAtATime) {
