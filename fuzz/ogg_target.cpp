@@ -52,7 +52,8 @@ std::string Lengthen(const std::uint8_t* data, std::size_t size, std::int64_t en
         }
         if (ogg_stream_pagein(&in, &page) != 0) continue;
         ogg_packet packet;
-        while (ogg_stream_packetout(&in, &packet) == 1) packets.emplace_back(packet.packet, packet.packet + packet.bytes);
+        while (ogg_stream_packetout(&in, &packet) == 1)
+            packets.emplace_back(packet.packet, packet.packet + packet.bytes);
     }
     if (started) ogg_stream_clear(&in);
     ogg_sync_clear(&sync);
@@ -64,8 +65,9 @@ std::string Lengthen(const std::uint8_t* data, std::size_t size, std::int64_t en
     const std::size_t middle = 3 + (packets.size() - 3) / 2;
     const std::size_t total = packets.size() + repeats;
     for (std::size_t n = 0; n < total; ++n) {
-        std::vector<unsigned char>& bytes =
-            n < packets.size() - 1 ? packets[n] : n + 1 == total ? packets.back() : packets[middle];
+        std::vector<unsigned char>& bytes = n < packets.size() - 1 ? packets[n]
+                                            : n + 1 == total       ? packets.back()
+                                                                   : packets[middle];
         ogg_packet packet{};
         packet.packet = bytes.data();
         packet.bytes = static_cast<long>(bytes.size());
@@ -91,9 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string path;
     if (size >= kLongHeader && std::memcmp(data, "LONG", 4) == 0) {
         const auto end = static_cast<std::int64_t>(Little(data + 4, 8));
-        const auto repeats = static_cast<std::uint32_t>(std::min<std::uint64_t>(Little(data + 12, 4), kMaxRepeats));
+        const auto repeats =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(Little(data + 12, 4), kMaxRepeats));
         const std::string stream = Lengthen(data + kLongHeader, size - kLongHeader, end, repeats);
-        path = fuzz::PutFile("input.ogg", reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+        path =
+            fuzz::PutFile("input.ogg", reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
     } else {
         path = fuzz::PutFile("input.ogg", data, size);
     }

@@ -262,7 +262,8 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
         const unsigned char* type = chunk + 4;
         unsigned long crc = crc32(crc32(0L, nullptr, 0), type, 4);
         if (!header) {
-            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || !reader->read(chunk + 8, 13)) return false;
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || !reader->read(chunk + 8, 13))
+                return false;
             crc = crc32(crc, chunk + 8, 13);
         } else if (!reader->crc(length, &crc)) {
             return false;

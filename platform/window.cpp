@@ -36,7 +36,7 @@ constexpr int kTrialFrames = 60;
 struct WindowState {
     // Settings recorded before InitMedia.
     bool windowed = true;
-    std::string title;  // Shift_JIS
+    std::string title;          // Shift_JIS
     bool systemCursor = false;  // the system's pointer shows over the picture
 
     bool headless = false;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,7 +151,8 @@ TEST(OldSave, IsCopiedOnceNeverOverwritesAndIsKept) {
     ::umask(previous);
     EXPECT_EQ(ReadAll(newSave), oldBytes);
     EXPECT_EQ(ReadAll(oldSave), oldBytes);
-    EXPECT_EQ(fs::status(newSave).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(newSave).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     // The player saves in the new place; a later start must not bring the old save back.
     WriteAll(newSave, std::string(1396, '\x02'));
@@ -214,8 +214,9 @@ TEST(OldSave, OnlyARegularFileIsCopied) {
     TempDir dir;
     WriteAll(dir.path() / "save.dat", Record("street"));
     std::string error;
-    EXPECT_EQ(app::CopyOldSave((dir.path() / "save.dat").string(), (dir.path() / "new/save.dat").string(), error),
-              app::OldSaveCopy::Copied)
+    EXPECT_EQ(
+        app::CopyOldSave((dir.path() / "save.dat").string(), (dir.path() / "new/save.dat").string(), error),
+        app::OldSaveCopy::Copied)
         << error;
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,7 +137,8 @@ TEST_F(Startup, ASecondGameOnTheSameSaveFolderStopsAndSaysWhy) {
     const int held = ::open(saves.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    const std::string arguments = "--windowed --datadir '" + fakeData() + "' --savedir '" + saves.string() + "'";
+    const std::string arguments =
+        "--windowed --datadir '" + fakeData() + "' --savedir '" + saves.string() + "'";
     const Outcome second = run(arguments, "SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(second.status, 1) << second.err;
     EXPECT_NE(second.err.find("another mirelunde is running with this save folder (" + saves.string() + ")"),

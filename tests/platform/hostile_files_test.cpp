@@ -51,11 +51,12 @@ class PlatformHostileFiles : public test_support::Headless {
 
 TEST_F(PlatformHostileFiles, EachIsRefusedQuicklyAndWithoutALargeAllocation) {
     const HostileFile cases[] = {
-        {"a directory", [](const std::string& p, const std::string&) { fs::create_directory(p); }, true, true},
-        {"a link to /dev/zero", [](const std::string& p, const std::string&) { fs::create_symlink("/dev/zero", p); },
-         true, true},
-        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true,
+        {"a directory", [](const std::string& p, const std::string&) { fs::create_directory(p); }, true,
          true},
+        {"a link to /dev/zero",
+         [](const std::string& p, const std::string&) { fs::create_symlink("/dev/zero", p); }, true, true},
+        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         true, true},
         {"a file of 1 GiB",
          [](const std::string& p, const std::string&) {
              std::ofstream{p};

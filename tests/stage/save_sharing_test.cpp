@@ -198,7 +198,8 @@ TEST_F(SaveSharing, TheSaveFolderIsHeldByOneGameAtATime) {
     auto claimInAnotherProcess = [] {
         const pid_t child = ::fork();
         if (child == 0) {
-            save_location::ReleaseFolder();  // the copy of this process's descriptor is not a claim of its own
+            save_location::ReleaseFolder();  // the copy of this process's descriptor is not a claim of its
+                                             // own
             ::_exit(static_cast<int>(save_location::ClaimFolder()));
         }
         int status = 0;
@@ -232,7 +233,8 @@ TEST_F(SaveSharing, SavesArePrivateToThePlayerWithTheUmaskHonoured) {
     for (const Case& c : cases) {
         fs::remove(save());
         const mode_t previous = ::umask(c.umask);
-        const bool saved = static_cast<bool>(save_file::Write(*stage.world, *stage.inventory, save().string()));
+        const bool saved =
+            static_cast<bool>(save_file::Write(*stage.world, *stage.inventory, save().string()));
         ::umask(previous);
         EXPECT_TRUE(saved) << std::oct << c.umask;
         EXPECT_EQ(fs::status(save()).permissions() & fs::perms::all, c.expected) << std::oct << c.umask;
@@ -250,7 +252,8 @@ int RemarkPixels() {
     for (int y = 552; y < 590; ++y) {
         for (int x = 12; x < 500; ++x) {
             const std::uint32_t p = platform_testing::PresentedPixel(x, y);
-            if (test_support::Red(p) > 200 && test_support::Green(p) > 200 && test_support::Blue(p) > 200) ++lit;
+            if (test_support::Red(p) > 200 && test_support::Green(p) > 200 && test_support::Blue(p) > 200)
+                ++lit;
         }
     }
     return lit;
@@ -290,7 +293,8 @@ TEST_F(SaveSharing, AnUnreadableSaveIsShownThenKeptAsideBeforeTheNextSaveReplace
         frame(stage, 400, 300, false);
         // Said on screen, in the remark window, and the game starts anew.
         EXPECT_EQ(stage.messageWindow->visible, 1) << c.name;
-        EXPECT_STREQ(stage.messageWindow->text, stage_texts::Text(stage_texts::Remark::SaveUnreadable)) << c.name;
+        EXPECT_STREQ(stage.messageWindow->text, stage_texts::Text(stage_texts::Remark::SaveUnreadable))
+            << c.name;
         EXPECT_GT(RemarkPixels(), 0) << c.name;
         EXPECT_EQ(save_file::Serialise(*stage.world, *stage.inventory), initial) << c.name;
         // Left where it is until the player saves.
