@@ -32,8 +32,8 @@ std::string SaveFolder(const std::string& option, const char* xdgDataHome, const
 
 // A save made by an older version in the working directory is copied into the save folder once: only when
 // `oldPath` is a whole save record in a regular file of the player's own (not a link) and `newPath` does not
-// exist; the copy is private to the player (0600 less the umask). The old file is never changed or deleted and an
-// existing new file is never overwritten, even by a copy running at the same time.
+// exist; the copy is private to the player (0600 less the umask). The old file is never changed or deleted
+// and an existing new file is never overwritten, even by a copy running at the same time.
 enum class OldSaveCopy { NothingToCopy, Copied, Failed };
 OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, std::string& error);
 

@@ -206,7 +206,8 @@ Result MoveAside(const std::string& path, std::string& movedTo) {
             return {true, {}};
         }
         if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) return Failed("cannot rename " + path + " to " + movedTo, errno);
+        if (errno != EINVAL && errno != ENOSYS)
+            return Failed("cannot rename " + path + " to " + movedTo, errno);
         // A file system without the exclusive rename: look first.
         struct stat status;
         if (::lstat(movedTo.c_str(), &status) == 0) continue;

@@ -8,7 +8,6 @@
 
 #include "stage/save_file.h"
 #include "stage/stage_texts.h"
-
 #include "story/director.h"
 #include "story/inventory.h"
 #include "ui/cursor.h"
@@ -24,8 +23,8 @@ class Stage {
     std::unique_ptr<Inventory> inventory;
     std::unique_ptr<Director> director;
     std::unique_ptr<MessageWindow> messageWindow;
-    int saveIcon = -1;       // "data/image/system/save.png"
-    int saveIconHover = -1;  // "data/image/system/save2.png"
+    int saveIcon = -1;              // "data/image/system/save.png"
+    int saveIconHover = -1;         // "data/image/system/save2.png"
     bool restoredFromSave = false;  // the world and inventory came from the save file
 
     // continueGame 1 restores the save file into the new world and inventory.
