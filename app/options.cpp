@@ -24,6 +24,10 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, const std::string&) { o.display = Options::Display::Windowed; }},
     {"--fullscreen", "", "start in full screen without asking",
      [](Options& o, const std::string&) { o.display = Options::Display::FullScreen; }},
+    {"--remember", "", "no longer ask at start: use the mode chosen last (or given now)",
+     [](Options& o, const std::string&) { o.question = Options::Question::Remember; }},
+    {"--ask", "", "ask again at each start whether to run in full screen",
+     [](Options& o, const std::string&) { o.question = Options::Question::Ask; }},
     {"--datadir", "DIR", "read the pictures and sounds from DIR (the folder holding image/, BGM/ and SE/)",
      [](Options& o, const std::string& v) { o.dataDir = v; }},
     {"--savedir", "DIR", "keep save.dat in DIR instead of the player's data folder",
@@ -77,8 +81,9 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
 std::string UsageText() {
     std::string text =
         "Usage: mirelunde [OPTION]...\n"
-        "A small Japanese point-and-click adventure. Without options it asks whether to start in full "
-        "screen.\n"
+        "A small Japanese point-and-click adventure. Without options it asks whether to\n"
+        "start in full screen, until \"don't ask again\" is ticked in the question or\n"
+        "--remember is given; --ask brings the question back.\n"
         "\n"
         "Options:\n";
     for (const OptionRow& row : kOptions) {
@@ -94,7 +99,9 @@ std::string UsageText() {
     text +=
         "\n"
         "The save file is $XDG_DATA_HOME/mirelunde/save.dat (by default "
-        "~/.local/share/mirelunde/save.dat).\n";
+        "~/.local/share/mirelunde/save.dat).\n"
+        "The window mode, sound and scaling chosen last are kept in $XDG_CONFIG_HOME/mirelunde/settings\n"
+        "(by default ~/.config/mirelunde/settings).\n";
     return text;
 }
 

@@ -1,5 +1,5 @@
 // The command line. Started without options the game behaves as it always did: it asks whether to run in
-// full screen, finds its data and keeps its save in the player's data folder.
+// full screen (until the player says not to), finds its data and keeps its save in the player's data folder.
 #pragma once
 
 #include <string>
@@ -10,6 +10,9 @@ namespace app {
 struct Options {
     enum class Display { Ask, Windowed, FullScreen };
     Display display = Display::Ask;
+    // --ask brings the start-up question back, --remember stops it; both are remembered for later starts.
+    enum class Question { AsRemembered, Ask, Remember };
+    Question question = Question::AsRemembered;
     std::string dataDir;  // --datadir: the folder that holds image/, BGM/ and SE/
     std::string saveDir;  // --savedir: the folder of save.dat
     bool help = false;

@@ -9,7 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "app/choices.h"
+#include "app/dialog_text.h"
 #include "app/locations.h"
+#include "app/settings.h"
 #include "app/test_script.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -30,20 +33,17 @@ namespace {
 
 // Written only by the frame loop; the screens get it read-only.
 FrameInput frameInput;
+// The player's choices while the game runs (nothing is remembered unless Run set a file's place).
+ChoiceKeeper choices;
 
 constexpr const char* kWindowIcon = "data/image/system/icon.png";
 
 // What the game cannot run without is said on stderr and, where one can be shown, in a dialog.
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mirelunde: %s\n", message.c_str());
-    // The dialog breaks the line where the sentences and lists do.
-    std::string boxText;
-    for (size_t i = 0; i < message.size(); ++i) {
-        const bool breakHere =
-            (message[i] == ' ' && i > 0 && (message[i - 1] == ';' || message[i - 1] == '.'));
-        boxText += breakHere ? '\n' : message[i];
-    }
-    ShowErrorMessage(boxText.c_str());
+    // The dialog breaks the lines where the sentences and lists do and wraps long ones, so that it fits the
+    // screen.
+    ShowErrorMessage(DialogText(message).c_str());
     return 1;
 }
 
@@ -137,6 +137,7 @@ const FrameInput& CurrentInput() {
 
 bool RunFrame() {
     if (PumpMessages() != 0) return false;
+    choices.update();
     if (ClearDrawTarget() != 0) return false;
     if (Sequence::root->quitRequested) return false;
     if (AltF4Down()) return false;
@@ -193,11 +194,22 @@ int Run(int argc, char** argv) {
     }
 
     if (const int status = FindWhatTheGameNeeds(options); status != 0) return status;
-    if (!StartUp(options.display)) {
+    // The remembered choices; the question is asked, or not, as they and the command line say.
+    const std::string settingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const Settings saved = settingsPath.empty() ? Settings{} : LoadSettings(settingsPath);
+    Settings settings = saved;
+    const bool fullScreen = ChooseFullScreen(options, settings, !settingsPath.empty());
+    ApplyWindowChoices(settings);
+    const bool started = StartUp(fullScreen ? Options::Display::FullScreen : Options::Display::Windowed);
+    // Watched from the window as it was opened: a mode given for this start alone is not a change.
+    choices = ChoiceKeeper(settingsPath, saved, settings);
+    choices.save();
+    if (!started) {
         const std::string why = MediaError();
         const int status =
             Fail("the window could not be opened" + (why.empty() ? std::string() : ": " + why));
         ShutdownMedia();
+        choices = ChoiceKeeper();
         return status;
     }
     if (PresentFrame() == 0) {
@@ -205,6 +217,7 @@ int Run(int argc, char** argv) {
         }
     }
     ShutDown();
+    choices = ChoiceKeeper();
     return 0;
 }
 

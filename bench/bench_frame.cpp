@@ -27,6 +27,7 @@ struct Scene {
     int props[6] = {-1, -1, -1, -1, -1, -1};
     int spark = -1;
     int font = -1;
+    int plainFont = -1;
 
     Scene() {
         dir = std::filesystem::temp_directory_path() / ("mirelunde-bench-" + std::to_string(::getpid()));
@@ -60,7 +61,9 @@ struct Scene {
             }
         }
         spark = Save("spark.png", 16, 16, dot);
-        font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontPlain);
+        // The remark window's font; the plain type for comparison.
+        font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontAntialiasedShadow);
+        plainFont = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontPlain);
     }
     ~Scene() {
         std::error_code ignored;
@@ -178,32 +181,37 @@ void BM_PresentUnchangedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentUnchangedFrame);
 
+// Argument 0: the game's smooth type with its shadow; 1: the plain type.
+int FontFor(const benchmark::State& state) {
+    return state.range(0) == 0 ? TheScene().font : TheScene().plainFont;
+}
+
 void BM_TextCached(benchmark::State& state) {
-    Scene& scene = TheScene();
+    const int font = FontFor(state);
     const char* line = Sjis("錆びた柵の向こうに、何かが光っている。");
     for (auto _ : state) {
         ClearDrawTarget();  // a new frame, so that the recorded draws do not pile up
-        DrawFontText(12, 552, line, MakeColor(255, 255, 255), scene.font);
+        DrawFontText(12, 552, line, MakeColor(255, 255, 255), font);
     }
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TextCached);
+BENCHMARK(BM_TextCached)->Arg(0)->Arg(1);
 
 void BM_TextUncached(benchmark::State& state) {
-    Scene& scene = TheScene();
+    const int font = FontFor(state);
     // A different line every time defeats the cache (the colour no longer does: it is given when drawing), so
     // every line is rasterised again.
     const char* line = Sjis("錆びた柵の向こうに、何かが光っている。%ld");
     long count = 0;
     for (auto _ : state) {
         ClearDrawTarget();
-        DrawFontTextFormatted(12, 552, MakeColor(255, 255, 255), scene.font, line, count++);
+        DrawFontTextFormatted(12, 552, MakeColor(255, 255, 255), font, line, count++);
     }
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TextUncached);
+BENCHMARK(BM_TextUncached)->Arg(0)->Arg(1);
 
 }  // namespace
 

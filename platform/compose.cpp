@@ -680,6 +680,14 @@ int SetDrawBrightness(int red, int green, int blue) {
     return 0;
 }
 
+int GetDrawBrightness(int* red, int* green, int* blue) {
+    const State& s = S();
+    if (red != nullptr) *red = s.bright[0];
+    if (green != nullptr) *green = s.bright[1];
+    if (blue != nullptr) *blue = s.bright[2];
+    return 0;
+}
+
 int LoadPixelImage(const char* path) {
     if (path == nullptr) return -1;
     auto source = OpenPngShared(path);

@@ -5,17 +5,19 @@
 // touchpad, a quick key tap) would then never be seen, so every key and button is latched: a press since the
 // last frame counts as held for one frame, a release likewise (see Latch).
 //
-// The window's own keys (full screen, mute, screenshot, scaling filter) are handled here and never reach the
-// game.
+// The window's own keys (full screen, mute, volume, screenshot, scaling filter) are handled here and never
+// reach the game.
 #include <SDL.h>
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/fit.h"
 #include "platform/internal.h"
+#include "platform/notes.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 
@@ -207,15 +209,30 @@ bool HandleWindowKey(SDL_Scancode key) {
         return true;
     }
     if (key == SDL_SCANCODE_F12 || (alt && key == SDL_SCANCODE_S)) {
-        SaveScreenshot();
+        std::string path;
+        ShowNote(SaveScreenshot(&path) ? NoteText(Note::Screenshot, path) : NoteText(Note::ScreenshotFailed));
         return true;
     }
-    if (ctrl && key == SDL_SCANCODE_M) {
-        SetMuted(!Muted());
+    if ((ctrl && key == SDL_SCANCODE_M) || key == SDL_SCANCODE_MUTE) {
+        SetMasterMute(!MasterMuted());
+        ShowNote(MasterMuted() ? NoteText(Note::Muted) : NoteText(Note::Volume, MasterVolume()));
+        return true;
+    }
+    // Quieter and louder: Ctrl with minus and plus (the key that carries "=" and "+" on US keyboards), on the
+    // main keys or the keypad, and the keyboard's own volume keys. A step also ends a mute.
+    const bool quieter = (ctrl && (key == SDL_SCANCODE_MINUS || key == SDL_SCANCODE_KP_MINUS)) ||
+                         key == SDL_SCANCODE_VOLUMEDOWN;
+    const bool louder =
+        (ctrl && (key == SDL_SCANCODE_EQUALS || key == SDL_SCANCODE_KP_PLUS)) || key == SDL_SCANCODE_VOLUMEUP;
+    if (quieter || louder) {
+        SetMasterMute(false);
+        SetMasterVolume(MasterVolume() + (louder ? kVolumeStep : -kVolumeStep));
+        ShowNote(NoteText(Note::Volume, MasterVolume()));
         return true;
     }
     if (ctrl && key == SDL_SCANCODE_F) {
         SetScaleFilter((GetScaleFilter() + 1) % 3);
+        ShowNote(NoteText(Note::Scaling, GetScaleFilter()));
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/picture.h"
@@ -52,6 +53,14 @@ SDL_Renderer* Renderer();
 const std::vector<std::uint32_t>& PresentedPicture();
 // Switches between the window and desktop full screen (Alt+Enter, F11).
 void ToggleFullScreen();
+// A short note (UTF-8) shown for about a second in a corner of the window, drawn over the picture by the
+// renderer: never part of the presented picture or a screenshot. A new note replaces the one shown.
+void ShowNote(const std::string& text);
+// The note's text as the window shows it now; empty when none is shown.
+std::string ShownNote();
+// One line of text in the Japanese face at a pixel size, white on transparent, for the window's notes; null
+// when no font can be opened. The caller frees the surface.
+struct SDL_Surface* RenderNoteText(const std::string& utf8, int pixelSize);
 
 // Input: keys and buttons from the events the window part pumps (game pads come and go with them too).
 void HandleInputEvent(const SDL_Event& event);
@@ -64,13 +73,10 @@ void CloseGamePads();
 // Sound: the audio device and the mixer.
 void OpenAudio();
 void CloseAudio();
-// Master gain of the mixer, applied after the game's own volumes (Ctrl+M).
-void SetMuted(bool muted);
-bool Muted();
 
 // Saves the last presented picture as a PNG named by date and time in the player's pictures folder (F12,
-// Alt+S). Reports the file on standard output, a failure on standard error.
-bool SaveScreenshot();
+// Alt+S). Reports the file on standard output (and in *savedPath), a failure on standard error.
+bool SaveScreenshot(std::string* savedPath = nullptr);
 
 // Text: releases every font and cached rendering; shuts the font engine down.
 void ShutdownText();

@@ -26,6 +26,10 @@ void SetWindowedMode(int windowed);
 void SetWindowTitle(const char* title);
 // The native Yes/No question shown before the window exists. Returns true only for an explicit Yes.
 bool AskYesNo(const char* caption, const char* text);
+// The same question with a tick box under it (`tickLabel`, Shift_JIS): a third button that ticks or clears
+// the box and shows the question again. *ticked says whether the box was ticked when Yes or No was chosen
+// (false after an error or a closed dialog).
+bool AskYesNo(const char* caption, const char* text, const char* tickLabel, bool* ticked);
 // Opens the window (or full screen), the renderer and the audio device. Returns 0 on success, -1 on failure;
 // without an audio device the game runs on silently.
 int InitMedia();
@@ -37,8 +41,21 @@ void ShutdownMedia();
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
 // minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
-// never reach the game: Alt+Enter or F11 full screen, Ctrl+M mute, F12 or Alt+S screenshot, Ctrl+F scaling.
+// never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the mute key) mute, Ctrl+minus and Ctrl+plus
+// (also on the keypad, and the keyboard's volume keys) quieter and louder, F12 or Alt+S screenshot, Ctrl+F
+// scaling. Mute, volume, scaling and screenshots show a short note in a corner of the window, over the
+// picture and never in it.
 int PumpMessages();
+// 1 in a window, 0 in full screen (as set, or as switched by the player).
+int GetWindowedMode();
+
+// The player's sound choices, applied in the mixer after the game's own volumes: mute, and a master volume in
+// percent (0 silent .. 100 full, the default), changed by the window's keys in steps of kVolumeStep.
+constexpr int kVolumeStep = 10;
+void SetMasterMute(bool muted);
+bool MasterMuted();
+void SetMasterVolume(int percent);
+int MasterVolume();
 
 // How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
 // at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does.
@@ -87,6 +104,8 @@ enum BlendMode : int { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2 };
 int SetBlendMode(int mode, int param);
 // Multiplies the colour of later draws by r/255, g/255, b/255, each clamped to 0..255.
 int SetDrawBrightness(int red, int green, int blue);
+// The brightness later draws use, as last set (255 each at start). Returns 0.
+int GetDrawBrightness(int* red, int* green, int* blue);
 
 // A CPU-readable copy of a PNG, for pixel hit tests. Shares the decoded pixels with LoadImageFile of the same
 // path.
@@ -99,6 +118,9 @@ int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int
 
 constexpr int kFontPlain = -1;
 constexpr int kFontAntialiased = 1;
+// Anti-aliased, with a faint dark shadow one pixel below and right of the ink, for text over busy pictures.
+// The ink is where the anti-aliased type puts it.
+constexpr int kFontAntialiasedShadow = 2;
 // A font of the given Shift_JIS face name ("ＭＳ 明朝" resolves to the installed Mincho face), pixel size,
 // thickness (0..9) and type. Fonts with the same parameters share one handle, so building a screen again
 // never exhausts fonts.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -292,10 +293,15 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
 
 std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
     SharedFiles& files = Files();
-    std::string key = ResolvePath(path);
+    const std::string key = ResolvePath(path);
+    // Shared by the file's absolute name: the same relative name in another working directory is another
+    // file, even while a background decoder still holds the first one.
+    std::error_code error;
+    std::string shared = std::filesystem::absolute(key, error).lexically_normal().string();
+    if (error) shared = key;
     {
         std::lock_guard lock(files.mutex);
-        if (auto it = files.live.find(key); it != files.live.end()) {
+        if (auto it = files.live.find(shared); it != files.live.end()) {
             if (auto source = it->second.lock()) return source;
             files.live.erase(it);
         }
@@ -305,14 +311,15 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
         ReportLoadFailure("picture", key);
         return nullptr;
     }
-    auto source = std::make_shared<PictureSource>(key, width, height);
+    // Decoded later, maybe from another working directory: by its absolute name.
+    auto source = std::make_shared<PictureSource>(shared, width, height);
     {
         std::lock_guard lock(files.mutex);
         // Forget entries whose pictures are gone, so the table does not grow with every file ever loaded.
         for (auto it = files.live.begin(); it != files.live.end();) {
             it = it->second.expired() ? files.live.erase(it) : std::next(it);
         }
-        files.live[key] = source;
+        files.live[shared] = source;
     }
     Prefetch(source);
     return source;

@@ -14,17 +14,10 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/user_dirs.h"
 
 namespace platform_detail {
 namespace {
-
-// $XDG_PICTURES_DIR where it is an absolute path, else ~/Pictures; empty when neither can be found.
-std::filesystem::path PicturesFolder() {
-    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir != nullptr && dir[0] == '/') return dir;
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return {};
-    return std::filesystem::path(home) / "Pictures";
-}
 
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
@@ -55,8 +48,9 @@ bool Fail(const std::string& what) {
 
 }  // namespace
 
-bool SaveScreenshot() {
-    const std::filesystem::path folder = PicturesFolder();
+bool SaveScreenshot(std::string* savedPath) {
+    const std::filesystem::path folder =
+        PicturesFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv("XDG_PICTURES_DIR"));
     if (folder.empty()) return Fail("no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -86,6 +80,7 @@ bool SaveScreenshot() {
         std::filesystem::remove(path, error);
         return Fail(path.string() + ": " + (written ? std::strerror(errno) : message));
     }
+    if (savedPath != nullptr) *savedPath = path.string();
     std::printf("mirelunde: screenshot saved to %s\n", path.c_str());
     std::fflush(stdout);
     return true;

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio_drivers.h"
 #include "platform/internal.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -114,8 +115,11 @@ struct Mixer {
     std::map<std::string, std::weak_ptr<const SoundData>> decoded;
     std::deque<std::shared_ptr<const SoundData>> recentOneShots;
     std::vector<std::int32_t> mixBuffer;
-    // Applied to the sum after every sound's own volume: the player's mute, which the game never sees.
+    // Applied to the sum after every sound's own volume: the player's mute and volume, which the game never
+    // sees.
     std::int32_t masterGain = 1 << 15;  // Q15
+    bool muted = false;
+    int volume = 100;  // percent
 };
 
 Mixer& M() {
@@ -354,6 +358,14 @@ void Mix(std::int16_t* out, int frames) {
     }
 }
 
+// The player's volume in percent as a gain: (percent / 100)^2, so that each step down sounds about as much
+// quieter as the one before; full at 100 and silent at 0.
+std::int32_t MasterGainFor(bool muted, int percent) {
+    if (muted || percent <= 0) return 0;
+    if (percent >= 100) return 1 << 15;
+    return static_cast<std::int32_t>(std::lround(percent * percent / 10000.0 * 32768.0));
+}
+
 void AudioCallback(void*, Uint8* stream, int bytes) {
     Mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
@@ -366,40 +378,14 @@ void RemoveOneShot() {
 
 }  // namespace
 
-namespace {
-
-// True when the machine has an ALSA playback device (a sound card).
-bool HasAlsaPlaybackDevice() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it("/dev/snd", error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
-    }
-    return false;
-}
-
-// SDL tries ALSA (directly, and through sndio when no sndio server runs) when no sound server answers, and
-// ALSA prints its failures on stderr on a machine without a sound card. There, unless the player chose a
-// driver, SDL tries every driver but these two.
-void LeaveOutAlsaWithoutASoundCard() {
-    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr || HasAlsaPlaybackDevice()) return;
-    std::string drivers;
-    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
-        const std::string name = SDL_GetAudioDriver(i);
-        // disk and dummy are never chosen unless asked for; naming them would make them the fallback.
-        if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy") continue;
-        drivers += (drivers.empty() ? "" : ",") + name;
-    }
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
-}
-
-}  // namespace
-
 void OpenAudio() {
     Mixer& m = M();
     if (m.device != 0) return;
-    LeaveOutAlsaWithoutASoundCard();
+    // Unless the player chose a driver, SDL tries only those that can work here.
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr) {
+        const std::string hint = AudioDriverHint(ThisMachine());
+        if (!hint.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, hint.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: the game runs on silently
     SDL_AudioSpec want{};
     want.freq = kMixRate;
@@ -414,16 +400,6 @@ void OpenAudio() {
         return;
     }
     SDL_PauseAudioDevice(m.device, 0);
-}
-
-void SetMuted(bool muted) {
-    std::lock_guard lock(M().mutex);
-    M().masterGain = muted ? 0 : 1 << 15;
-}
-
-bool Muted() {
-    std::lock_guard lock(M().mutex);
-    return M().masterGain == 0;
 }
 
 void CloseAudio() {
@@ -495,6 +471,28 @@ int PlaySoundFromFile(const char* path, int playType) {
     m.oneShot = handle;
     StartVoice(m.sounds.at(handle), playType == kPlayLoop, true);
     return 0;
+}
+
+void SetMasterMute(bool muted) {
+    std::lock_guard lock(M().mutex);
+    M().muted = muted;
+    M().masterGain = MasterGainFor(M().muted, M().volume);
+}
+
+bool MasterMuted() {
+    std::lock_guard lock(M().mutex);
+    return M().muted;
+}
+
+void SetMasterVolume(int percent) {
+    std::lock_guard lock(M().mutex);
+    M().volume = std::clamp(percent, 0, 100);
+    M().masterGain = MasterGainFor(M().muted, M().volume);
+}
+
+int MasterVolume() {
+    std::lock_guard lock(M().mutex);
+    return M().volume;
 }
 
 void DeleteAllSounds() {

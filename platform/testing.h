@@ -42,8 +42,16 @@ std::vector<std::uint32_t> ShownWindow(int* width, int* height);
 // can change the injected input while the game waits inside one frame. An empty function removes the hook.
 void SetPumpHook(std::function<void(long calls)> hook);
 
-// Answer given by AskYesNo while headless (default: No, which means a window).
-void SetYesNoAnswer(bool yes);
+// Answer given by AskYesNo while headless (default: No, which means a window), and whether its tick box is
+// ticked when it has one.
+void SetYesNoAnswer(bool yes, bool tick = false);
+// Number of AskYesNo calls since the program started, and the tick box's label (UTF-8) of the last one
+// (empty without a box).
+int QuestionsAsked();
+std::string LastTickLabel();
+
+// The note shown over the picture in the window now (UTF-8); empty when none.
+std::string WindowNote();
 
 // The last presented picture as 0xAARRGGBB pixels, 800 x 600, row by row.
 const std::vector<std::uint32_t>& PresentedPixels();

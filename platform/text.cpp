@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -46,12 +47,14 @@ struct FontFile {
 
 struct RenderedLine {
     std::shared_ptr<const Picture> picture;  // alpha is the coverage; the colour is given when drawing
+    std::shared_ptr<const Picture> shadow;   // drawn in black first, for fonts with a shadow
     std::uint64_t lastUse = 0;
 };
 
 struct Font {
     TTF_Font* ttf = nullptr;
     bool antialiased = false;
+    bool shadow = false;
     std::map<std::string, RenderedLine> rendered;
 };
 
@@ -64,6 +67,10 @@ struct TextState {
     std::unordered_map<int, Font> fonts;
     size_t cachedBytes = 0;  // pixels of every rendered line kept
     std::uint64_t uses = 0;
+    // The window's notes have a font of their own, which the game's DeleteAllFonts leaves alone.
+    TTF_Font* noteFont = nullptr;
+    TTF_Font* noteLatinFont = nullptr;
+    int noteSize = 0;
 };
 
 TextState& T() {
@@ -76,6 +83,10 @@ constexpr size_t kMaxCachedBytes = 4 * 1024 * 1024;
 
 size_t PictureBytes(const Picture& picture) {
     return picture.pixels.size() * sizeof(std::uint32_t);
+}
+
+size_t LineBytes(const RenderedLine& line) {
+    return PictureBytes(*line.picture) + (line.shadow ? PictureBytes(*line.shadow) : 0);
 }
 
 // Makes room for `bytes` more in the cache by forgetting the lines used longest ago.
@@ -93,7 +104,7 @@ void MakeRoom(size_t bytes) {
             }
         }
         if (oldestFont == nullptr) break;
-        t.cachedBytes -= PictureBytes(*oldest->second.picture);
+        t.cachedBytes -= LineBytes(oldest->second);
         oldestFont->rendered.erase(oldest);
     }
 }
@@ -176,11 +187,125 @@ std::shared_ptr<Picture> Render(Font& font, const std::string& sjis) {
     return picture;
 }
 
+// Strength of the shadow under fully covered ink, out of 255: faint, so that it only firms up the glyphs'
+// anti-aliased edges over a light or busy background.
+constexpr std::uint32_t kShadowStrength = 140;
+
+// The shadow of a rendered line: its coverage moved one pixel right and down, spread to the pixels right of
+// and below the ink, and weakened to kShadowStrength.
+std::shared_ptr<Picture> Shadow(const Picture& ink) {
+    auto shadow = std::make_shared<Picture>(ink.width + 1, ink.height + 1, true, 0u);
+    for (int y = 0; y < ink.cropHeight; ++y) {
+        const std::uint32_t* src = ink.row(y);
+        std::uint32_t* below = shadow->row(ink.cropY + y + 1) + ink.cropX;
+        std::uint32_t* beside = shadow->row(ink.cropY + y) + ink.cropX;
+        for (int x = 0; x < ink.cropWidth; ++x) {
+            const std::uint32_t a = ((src[x] >> 24) * kShadowStrength / 255) << 24;
+            below[x + 1] = std::max(below[x + 1], a);
+            below[x] = std::max(below[x], a);
+            beside[x + 1] = std::max(beside[x + 1], a);
+        }
+    }
+    Crop(*shadow);
+    shadow->changed();
+    return shadow;
+}
+
 }  // namespace
+
+namespace {
+
+// A plain Latin face for the notes' file names: the Japanese faces' descent is too short for "_" at small
+// sizes, so that a file name would read with spaces. Looked up in fontconfig's own configuration, where
+// sans-serif is not bent to a Japanese face by the game's aliases.
+bool FindLatinFace(FontFile& out) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"));
+    if (pattern == nullptr) return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return false;
+    FcChar8* file = nullptr;
+    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+    if (found) {
+        out.path = reinterpret_cast<const char*>(file);
+        out.index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+bool OpenNoteFonts(int pixelSize) {
+    TextState& t = T();
+    if (t.noteFont != nullptr && t.noteSize == pixelSize) return true;
+    for (TTF_Font* font : {t.noteFont, t.noteLatinFont}) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    t.noteFont = t.noteLatinFont = nullptr;
+    FontFile japanese, latin;
+    if (!FindFace(Sjis("ＭＳ 明朝"), japanese)) return false;
+    if (!t.ttfStarted) {
+        if (TTF_Init() != 0) return false;
+        t.ttfStarted = true;
+    }
+    t.noteFont = TTF_OpenFontIndex(japanese.path.c_str(), pixelSize, japanese.index);
+    if (FindLatinFace(latin)) t.noteLatinFont = TTF_OpenFontIndex(latin.path.c_str(), pixelSize, latin.index);
+    t.noteSize = pixelSize;
+    return t.noteFont != nullptr;
+}
+
+}  // namespace
+
+SDL_Surface* RenderNoteText(const std::string& utf8, int pixelSize) {
+    TextState& t = T();
+    if (!OpenNoteFonts(pixelSize)) return nullptr;
+    // Runs of ASCII in the Latin face, the rest in the Japanese face, set side by side on one baseline.
+    struct Run {
+        SDL_Surface* surface;
+        int ascent;
+    };
+    std::vector<Run> runs;
+    int width = 0, above = 0, below = 0;
+    for (size_t start = 0; start < utf8.size();) {
+        const bool ascii = static_cast<unsigned char>(utf8[start]) < 0x80;
+        size_t end = start;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) < 0x80) == ascii) ++end;
+        TTF_Font* font = ascii && t.noteLatinFont != nullptr ? t.noteLatinFont : t.noteFont;
+        const std::string text = utf8.substr(start, end - start);
+        start = end;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) continue;
+        runs.push_back({surface, TTF_FontAscent(font)});
+        width += surface->w;
+        above = std::max(above, runs.back().ascent);
+        below = std::max(below, surface->h - runs.back().ascent);
+    }
+    SDL_Surface* line =
+        runs.empty() ? nullptr
+                     : SDL_CreateRGBSurfaceWithFormat(0, width, above + below, 32, SDL_PIXELFORMAT_ARGB8888);
+    int x = 0;
+    for (const Run& run : runs) {
+        if (line != nullptr) {
+            SDL_SetSurfaceBlendMode(run.surface, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, above - run.ascent, run.surface->w, run.surface->h};
+            SDL_BlitSurface(run.surface, nullptr, line, &at);
+        }
+        x += run.surface->w;
+        SDL_FreeSurface(run.surface);
+    }
+    return line;
+}
 
 void ShutdownText() {
     DeleteAllFonts();
     TextState& t = T();
+    for (TTF_Font* font : {t.noteFont, t.noteLatinFont}) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    t.noteFont = t.noteLatinFont = nullptr;
     if (t.ttfStarted) TTF_Quit();
     t.ttfStarted = false;
     if (t.config != nullptr) FcConfigDestroy(t.config);
@@ -197,8 +322,9 @@ int CreateFontHandle(const char* face, int size, int thickness, int type) {
     std::string faceName = face != nullptr ? face : "";
     if (size <= 0) size = t.defaultSize;
     thickness = std::clamp(thickness, 0, 9);
-    bool antialiased = type == kFontAntialiased;
-    auto key = std::make_tuple(faceName, size, thickness, antialiased ? 1 : 0);
+    const bool shadow = type == kFontAntialiasedShadow;
+    const bool antialiased = type == kFontAntialiased || shadow;
+    auto key = std::make_tuple(faceName, size, thickness, shadow ? 2 : antialiased ? 1 : 0);
     if (auto it = t.byParameters.find(key); it != t.byParameters.end()) return it->second;
 
     FontFile file;
@@ -211,7 +337,7 @@ int CreateFontHandle(const char* face, int size, int thickness, int type) {
     if (ttf == nullptr) return -1;
     if (thickness >= 7) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
     int handle = NewHandle();
-    t.fonts[handle] = Font{ttf, antialiased, {}};
+    t.fonts[handle] = Font{ttf, antialiased, shadow, {}};
     t.byParameters[key] = handle;
     return handle;
 }
@@ -226,12 +352,17 @@ int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font) 
     if (it == found->rendered.end()) {
         auto picture = Render(*found, key);
         if (!picture) return -1;
+        RenderedLine line{std::move(picture), nullptr, 0};
+        if (found->shadow) line.shadow = Shadow(*line.picture);
         // Lines that change all the time (a counter) must not make the cache grow without bound.
-        MakeRoom(PictureBytes(*picture));
-        t.cachedBytes += PictureBytes(*picture);
-        it = found->rendered.emplace(std::move(key), RenderedLine{std::move(picture), 0}).first;
+        MakeRoom(LineBytes(line));
+        t.cachedBytes += LineBytes(line);
+        it = found->rendered.emplace(std::move(key), std::move(line)).first;
     }
     it->second.lastUse = ++t.uses;
+    if (const std::shared_ptr<const Picture> shadow = it->second.shadow) {
+        DrawPicture(shadow, 0, 0, shadow->width, shadow->height, x, y, true, 0xFF000000u);
+    }
     const std::shared_ptr<const Picture> picture = it->second.picture;
     DrawPicture(picture, 0, 0, picture->width, picture->height, x, y, true,
                 0xFF000000u | (color & 0xFFFFFFu));
@@ -296,7 +427,7 @@ int platform_testing::LiveFonts() {
 long platform_testing::TextCacheBytes() {
     long bytes = 0;
     for (const auto& [handle, font] : T().fonts) {
-        for (const auto& [key, line] : font.rendered) bytes += static_cast<long>(PictureBytes(*line.picture));
+        for (const auto& [key, line] : font.rendered) bytes += static_cast<long>(LineBytes(line));
     }
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,22 @@ enum class Pacing {
     Vsync,       // vsync alone
 };
 constexpr int kTrialFrames = 60;
+// A note stays for about a second of frames.
+constexpr long kNoteFrames = 60;
+
+// The note over the picture: its text, the frame it goes at, and its rendering for the current window size.
+struct WindowNote {
+    std::string text;
+    long until = 0;  // presented frame at which it is taken away
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    int pixelSize = 0;  // of the font the texture was rendered at
+    void forget() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+};
 
 struct WindowState {
     // Settings recorded before InitMedia.
@@ -41,6 +58,9 @@ struct WindowState {
 
     bool headless = false;
     bool yesNoAnswer = false;
+    bool tickAnswer = false;
+    int questionsAsked = 0;
+    std::string lastTickLabel;  // UTF-8
     std::function<void(long)> pumpHook;
     long pumpCalls = 0;
 
@@ -67,6 +87,7 @@ struct WindowState {
     std::vector<std::uint32_t> presented =
         std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
     long presentedFrames = 0;
+    WindowNote note;
 };
 
 WindowState& W() {
@@ -122,6 +143,36 @@ void ProcessEvents() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+// The note in the bottom-right corner of the window, white on a dark translucent band, its size following
+// the window's so that it reads the same at any scale.
+void DrawNote(Size output) {
+    WindowState& w = W();
+    WindowNote& note = w.note;
+    if (note.text.empty()) return;
+    const int pixelSize = std::max(12, output.height / 36);
+    if (note.texture == nullptr || note.pixelSize != pixelSize) {
+        note.forget();
+        SDL_Surface* surface = RenderNoteText(note.text, pixelSize);
+        if (surface == nullptr) return;
+        note.texture = SDL_CreateTextureFromSurface(w.renderer, surface);
+        note.width = surface->w;
+        note.height = surface->h;
+        note.pixelSize = pixelSize;
+        SDL_FreeSurface(surface);
+        if (note.texture == nullptr) return;
+        SDL_SetTextureBlendMode(note.texture, SDL_BLENDMODE_BLEND);
+    }
+    const int pad = pixelSize / 2;
+    const SDL_Rect band{output.width - note.width - 3 * pad, output.height - note.height - 3 * pad,
+                        note.width + 2 * pad, note.height + pad};
+    SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 160);
+    SDL_RenderFillRect(w.renderer, &band);
+    SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
+    const SDL_Rect text{band.x + pad, band.y + pad / 2, note.width, note.height};
+    SDL_RenderCopy(w.renderer, note.texture, nullptr, &text);
+}
+
 // Draws the last uploaded picture into the window, scaled to fit with its aspect kept and centred on black.
 void ShowPicture() {
     WindowState& w = W();
@@ -139,6 +190,7 @@ void ShowPicture() {
     }
     const SDL_Rect destination{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(w.renderer, w.texture, nullptr, &destination);
+    DrawNote(output);
 }
 
 void CallPumpHook();
@@ -308,6 +360,16 @@ const std::vector<std::uint32_t>& PresentedPicture() {
 void ToggleFullScreen() {
     SetWindowedMode(W().windowed ? 0 : 1);
 }
+void ShowNote(const std::string& text) {
+    WindowState& w = W();
+    w.note.forget();
+    w.note.text = text;
+    w.note.until = w.presentedFrames + kNoteFrames;
+    w.redraw = true;
+}
+std::string ShownNote() {
+    return W().note.text;
+}
 SDL_Window* Window() {
     return W().window;
 }
@@ -351,6 +413,10 @@ int GetScaleFilter() {
     return W().scaleFilter;
 }
 
+int GetWindowedMode() {
+    return W().windowed ? 1 : 0;
+}
+
 void SetWindowTitle(const char* title) {
     WindowState& w = W();
     w.title = title != nullptr ? title : "";
@@ -358,25 +424,48 @@ void SetWindowTitle(const char* title) {
 }
 
 bool AskYesNo(const char* caption, const char* text) {
+    return AskYesNo(caption, text, nullptr, nullptr);
+}
+
+bool AskYesNo(const char* caption, const char* text, const char* tickLabel, bool* ticked) {
     WindowState& w = W();
-    if (w.headless) return w.yesNoAnswer;
+    bool tick = false;
+    if (ticked != nullptr) *ticked = false;
+    const std::string labelUtf8 = tickLabel != nullptr ? SjisToUtf8(tickLabel) : "";
+    ++w.questionsAsked;
+    w.lastTickLabel = labelUtf8;
+    if (w.headless) {
+        if (ticked != nullptr && tickLabel != nullptr) *ticked = w.tickAnswer;
+        return w.yesNoAnswer;
+    }
     std::string captionUtf8 = SjisToUtf8(caption != nullptr ? caption : "");
     std::string textUtf8 = SjisToUtf8(text != nullptr ? text : "");
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
-    };
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = nullptr;
-    box.title = captionUtf8.c_str();
-    box.message = textUtf8.c_str();
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = -1;
-    // Anything but an explicit Yes (an error, a closed dialog reported as -1) means No.
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
-    return chosen == 1;
+    // The tick box is a third button showing its state; choosing it shows the question again with the box
+    // ticked or cleared. Return and Escape keep their meaning: Yes and No.
+    for (;;) {
+        const std::string tickButton = (tick ? "■ " : "□ ") + labelUtf8;
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+            {0, 2, tickButton.c_str()},
+        };
+        SDL_MessageBoxData box{};
+        box.flags = SDL_MESSAGEBOX_INFORMATION;
+        box.window = nullptr;
+        box.title = captionUtf8.c_str();
+        box.message = textUtf8.c_str();
+        box.numbuttons = tickLabel != nullptr ? 3 : 2;
+        box.buttons = buttons;
+        int chosen = -1;
+        // Anything but an explicit Yes (an error, a closed dialog reported as -1) means No, without the tick.
+        if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) return false;
+        if (chosen == 2) {
+            tick = !tick;
+            continue;
+        }
+        if (ticked != nullptr) *ticked = tick;
+        return chosen == 1;
+    }
 }
 
 int InitMedia() {
@@ -466,6 +555,8 @@ int InitMedia() {
 
 void ShutdownMedia() {
     WindowState& w = W();
+    w.note.forget();
+    w.note.text.clear();
     DeleteAllSounds();
     DeleteAllFonts();
     ReleaseAllPictures();
@@ -491,6 +582,12 @@ int PresentFrame() {
     if (!w.started) return -1;
     EndInputFrame();
     ++w.presentedFrames;
+    // A note that has had its time goes, and the picture is shown again without it.
+    if (!w.note.text.empty() && w.presentedFrames >= w.note.until) {
+        w.note.forget();
+        w.note.text.clear();
+        w.redraw = true;
+    }
     // A frame drawn exactly as the last one is not even composed; one that was is compared with what the
     // window shows, and a picture identical to it is neither taken over nor uploaded again.
     bool changed = false;
@@ -540,8 +637,21 @@ void platform_testing::SetPumpHook(std::function<void(long calls)> hook) {
     W().pumpHook = std::move(hook);
 }
 
-void platform_testing::SetYesNoAnswer(bool yes) {
+void platform_testing::SetYesNoAnswer(bool yes, bool tick) {
     W().yesNoAnswer = yes;
+    W().tickAnswer = tick;
+}
+
+int platform_testing::QuestionsAsked() {
+    return W().questionsAsked;
+}
+
+std::string platform_testing::LastTickLabel() {
+    return W().lastTickLabel;
+}
+
+std::string platform_testing::WindowNote() {
+    return ShownNote();
 }
 
 void ShowSystemCursor(bool shown) {

@@ -75,10 +75,12 @@ Inventory::Inventory() {
 }
 
 void Inventory::drawWindow(const FrameInput& input) {
-    // The active slot and every carried item side by side off screen, composed again only when one of them
-    // or the highlighted cell changed.
+    // The active slot and every carried item side by side off screen, composed again only when one of them,
+    // the highlighted cell or the draw brightness changed. The brightness applies to the composition as to
+    // every draw, so a strip composed while the play phase fades in must not outlive the fade.
     StripContent content;
     content.active = activeItem;
+    GetDrawBrightness(&content.brightness[0], &content.brightness[1], &content.brightness[2]);
     int carried = 0;
     for (const auto& [key, item] : items) {
         if (item->owned == 0) continue;

@@ -29,6 +29,7 @@ struct StripContent {
     const Item* active = nullptr;
     std::array<const Item*, 13> carried{};  // in strip order, unused cells null
     std::uint32_t highlighted = 0;          // bit k for cell k under the mouse
+    std::array<int, 3> brightness{};        // the draw brightness it was composed at: a fade changes it
     bool operator==(const StripContent&) const = default;
 };
 

@@ -5,7 +5,7 @@
 
 MessageWindow::MessageWindow() {
     image = LoadImageFile("data/image/system/msgbox.png");
-    font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontPlain);
+    font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontAntialiasedShadow);
 }
 
 void MessageWindow::draw() const {

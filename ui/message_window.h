@@ -5,7 +5,7 @@
 
 struct MessageWindow {
     int image = -1;              // "data/image/system/msgbox.png"
-    int font = -1;               // Mincho, size 30, thickness 3, plain
+    int font = -1;               // Mincho, size 30, thickness 3, smooth with a faint shadow
     std::int32_t visible = 0;    // 1 while a remark is shown
     const char* text = nullptr;  // the remark shown (one of the world objects' texts, not owned)
 

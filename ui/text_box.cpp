@@ -15,7 +15,7 @@ constexpr int kTurn = 3;  // the script advances on every third update
 
 TextBox::TextBox() {
     frameImage = LoadImageFile("data/image/system/horror1.png");
-    font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontPlain);
+    font = CreateFontHandle(Sjis("ＭＳ 明朝"), 30, 3, kFontAntialiasedShadow);
 }
 
 void TextBox::start(const char* text) {

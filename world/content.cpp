@@ -216,6 +216,13 @@ const std::vector<ContentRow>& WorldContent() {
     return rows;
 }
 
+const std::vector<LooseItemPicture>& LooseItemPictures() {
+    // The shovel in the sandpit, the coin on the slide's landing, the yellow-green tube on the desk.
+    static const std::vector<LooseItemPicture> pictures = {
+        {"coin", "coin_here.png"}, {"paint", "paint_here.png"}, {"scoop", "scoop_here.png"}};
+    return pictures;
+}
+
 const char* ObjectPicturePath(const char* file) {
     static std::set<std::string> paths;
     return paths.insert(std::string(kObjectPictureFolder) + file).first->c_str();

@@ -33,6 +33,15 @@ inline constexpr char kObjectPictureFolder[] = "data/image/object/";
 const std::vector<const char*>& SceneNames();
 // All 136 rows: the hand-written rows, the forty digit pictures of the lock and the sixteen signboard lights.
 const std::vector<ContentRow>& WorldContent();
+// An item that lies loose in a scene where a hotspot stands for it: its picture (a full-screen canvas drawn
+// at the origin) is drawn in the hotspot's place in the drawing order for as long as the hotspot is active,
+// so that taking the item leaves the spot empty. The hit test stays the hotspot's rectangle.
+struct LooseItemPicture {
+    const char* hotspot;  // key of the hotspot
+    const char* picture;  // file name under data/image/object/
+};
+const std::vector<LooseItemPicture>& LooseItemPictures();
+
 // "data/image/object/" + file, kept for the program's whole life (the same file always gives the same
 // pointer).
 const char* ObjectPicturePath(const char* file);

@@ -48,6 +48,11 @@ World::World() {
     for (const ContentRow& row : WorldContent()) {
         objects.emplace(row.key, std::make_unique<WorldObject>(MakeObject(row)));
     }
+    for (const LooseItemPicture& loose : LooseItemPictures()) {
+        if (WorldObject* object = find(loose.hotspot)) {
+            object->looseItemImage = LoadImageFile(ObjectPicturePath(loose.picture));
+        }
+    }
 }
 
 WorldObject* World::find(const std::string& key) {
@@ -173,8 +178,13 @@ void World::updateMessage(MessageWindow& window, const FrameInput& input, const 
 void World::draw() const {
     for (int layer = 0; layer <= 3; ++layer) {
         for (const auto& [key, object] : objects) {
-            if (object->layer != layer || object->shown != 1 || currentScene != object->scene) continue;
-            DrawImage(object->x, object->y, object->image, true);
+            if (object->layer != layer || currentScene != object->scene) continue;
+            if (object->shown == 1) {
+                DrawImage(object->x, object->y, object->image, true);
+            } else if (object->active == 1 && object->looseItemImage >= 0) {
+                // A loose item lies in its hotspot until it is taken; the hotspot itself has no picture.
+                DrawImage(0, 0, object->looseItemImage, true);
+            }
         }
     }
     // Always drawn: at 0 or below the blend makes it invisible, at 255 and above it is full black.

@@ -28,6 +28,7 @@ struct WorldObject {
     std::int32_t clicked = 0;           // 1 in the frame it was clicked
     const char* targetScene = nullptr;  // exits only
     std::string closeUpName;            // close-ups only: the item whose close-up view shows it
+    int looseItemImage = -1;            // hotspots of a loose item: drawn while active, at the origin
 
     // A picture: loads imagePath, takes its size from the file; cursor shape 1.
     static WorldObject picture(const char* scene, int x, int y, int layer, int active, int shown,

@@ -38,7 +38,7 @@ const char* EndingScript(char letter) {
         {"健一「ぎゃああああああああああああああああああああああああああああああああ！！」"},
     });
     static const char* const kThanks = ComposeScript({
-        {"最後まで遊んでくれてありがとうございました。"},
+        {"ｔｈａｎｋ　ｙｏｕ　ｆｏｒ　ｐｌａｙｉｎｇ！"},
     });
     switch (letter) {
         case 'A':

@@ -41,6 +41,33 @@ TEST(CommandLine, OptionsAndValuesAreReadInEveryForm) {
     }
 }
 
+TEST(CommandLine, AskAndRememberChangeWhetherTheQuestionIsAskedTheLastOneWinning) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Options::Question question;
+        Options::Display display;
+    };
+    const Case cases[] = {
+        {{}, Options::Question::AsRemembered, Options::Display::Ask},
+        {{"--ask"}, Options::Question::Ask, Options::Display::Ask},
+        {{"--remember"}, Options::Question::Remember, Options::Display::Ask},
+        {{"--remember", "--fullscreen"}, Options::Question::Remember, Options::Display::FullScreen},
+        {{"--remember", "--ask"}, Options::Question::Ask, Options::Display::Ask},
+        {{"--ask", "--remember"}, Options::Question::Remember, Options::Display::Ask},
+        {{"--windowed"}, Options::Question::AsRemembered, Options::Display::Windowed},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(app::ParseOptions(c.arguments, options, error)) << error;
+        EXPECT_EQ(options.question, c.question) << c.arguments.size();
+        EXPECT_EQ(options.display, c.display) << c.arguments.size();
+    }
+    Options options;
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions({"--ask=yes"}, options, error));
+}
+
 TEST(CommandLine, UnknownOptionsMissingValuesAndStrayWordsAreRefusedWithTheReason) {
     struct Case {
         std::vector<std::string> arguments;
@@ -62,8 +89,8 @@ TEST(CommandLine, UnknownOptionsMissingValuesAndStrayWordsAreRefusedWithTheReaso
 
 TEST(CommandLine, HelpListsThePlayersOptionsAndNotTheTestingOne) {
     const std::string usage = app::UsageText();
-    for (const char* option :
-         {"--help", "--version", "--windowed", "--fullscreen", "--datadir", "--savedir"}) {
+    for (const char* option : {"--help", "--version", "--windowed", "--fullscreen", "--remember", "--ask",
+                               "--datadir", "--savedir", "mirelunde/settings", "don't ask again"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(usage.find("--test-script"), std::string::npos);

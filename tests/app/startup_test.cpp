@@ -33,23 +33,34 @@ class Startup : public ::testing::Test {
   protected:
     test_support::TempDir dir;
 
-    // Runs the game from an empty working directory with no display and SDL's drivers not chosen.
+    // Runs the game from an empty working directory with no display and SDL's drivers not chosen, its
+    // settings in a folder of its own and no sound server of the machine reachable, whatever the machine
+    // runs.
     Outcome run(const std::string& arguments, const std::string& environment = "",
                 const std::string& executable = MIRELUNDE_GAME_PROGRAM) {
         const fs::path cwd = dir.path() / "cwd";
         fs::create_directories(cwd);
         const std::string command =
             "cd '" + cwd.string() +
-            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER XDG_DATA_HOME='" +
-            (dir.path() / "xdg").string() + "' " + environment + " '" + executable + "' " + arguments +
-            " > '" + (dir.path() / "out").string() + "' 2> '" + (dir.path() / "err").string() +
-            "' < /dev/null";
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u PULSE_SERVER "
+            "-u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR XDG_DATA_HOME='" +
+            (dir.path() / "xdg").string() + "' XDG_CONFIG_HOME='" + (dir.path() / "config").string() +
+            "' XDG_RUNTIME_DIR='" + cwd.string() + "' PULSE_CLIENTCONFIG='" + pulseClientConfig() + "' " +
+            environment + " '" + executable + "' " + arguments + " > '" + (dir.path() / "out").string() +
+            "' 2> '" + (dir.path() / "err").string() + "' < /dev/null";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         o.out = ReadAll(dir.path() / "out");
         o.err = ReadAll(dir.path() / "err");
         return o;
+    }
+    // A PulseAudio client configuration that does not start a sound server where the machine has one
+    // installed but not running.
+    std::string pulseClientConfig() {
+        const fs::path file = dir.path() / "pulse-client.conf";
+        std::ofstream(file) << "autospawn = no\n";
+        return file.string();
     }
     // A folder the game takes for its data (only the cursor picture is looked for before the window opens).
     std::string fakeData() {
@@ -106,6 +117,7 @@ TEST_F(Startup, AWholeRunWithoutASoundDeviceIsSilentAndPrintsNothing) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "") << "no ALSA messages, no missing file";
     EXPECT_FALSE(fs::exists(dir.path() / "xdg/mirelunde")) << "the save folder is made only by a save";
+    EXPECT_FALSE(fs::exists(dir.path() / "config")) << "a mode given for one start changes no setting";
 }
 
 TEST_F(Startup, CommandLineAnswersWithoutStartingTheGame) {

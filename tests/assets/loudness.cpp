@@ -60,6 +60,23 @@ std::array<Biquad, 2> KWeighting(double rate) {
     return {shelf, highPass};
 }
 
+// K-weighted squares, summed over the channels (left and right weigh 1 each).
+std::vector<double> WeightedPower(const Channels& channels, double rate) {
+    std::vector<double> power(channels.empty() ? 0 : channels[0].size(), 0.0);
+    for (const std::vector<float>& channel : channels) {
+        std::array<Biquad, 2> filter = KWeighting(rate);
+        for (std::size_t n = 0; n < power.size(); ++n) {
+            double y = filter[1].process(filter[0].process(channel[n]));
+            power[n] += y * y;
+        }
+    }
+    return power;
+}
+
+double Loudness(double meanPower) {
+    return -0.691 + 10.0 * std::log10(std::max(meanPower, 1e-12));
+}
+
 }  // namespace
 
 double TruePeakDb(const Channels& channels) {
@@ -90,15 +107,7 @@ double IntegratedLoudness(const Channels& channels, double rate) {
     const std::size_t hop = block / 4;
     if (frames < block) return kSilence;
 
-    // K-weighted squares, summed over the channels (left and right weigh 1 each).
-    std::vector<double> power(frames, 0.0);
-    for (const std::vector<float>& channel : channels) {
-        std::array<Biquad, 2> filter = KWeighting(rate);
-        for (std::size_t n = 0; n < frames; ++n) {
-            double y = filter[1].process(filter[0].process(channel[n]));
-            power[n] += y * y;
-        }
-    }
+    const std::vector<double> power = WeightedPower(channels, rate);
     std::vector<double> blocks;
     for (std::size_t start = 0; start + block <= frames; start += hop) {
         double sum = 0.0;
@@ -121,4 +130,24 @@ double IntegratedLoudness(const Channels& channels, double rate) {
     if (ungated <= 0.0) return kSilence;
     double gated = gatedMean(loudness(ungated) - 10.0);
     return gated <= 0.0 ? kSilence : loudness(gated);
+}
+
+double LoudestWindow(const Channels& channels, double rate, double window, double from, double to) {
+    constexpr double kSilence = -70.0;
+    if (channels.empty() || channels[0].empty()) return kSilence;
+    const std::vector<double> power = WeightedPower(channels, rate);
+    const auto length = static_cast<std::size_t>(window * rate);
+    const auto hop = static_cast<std::size_t>(0.1 * rate);
+    // Running sums make every window one subtraction.
+    std::vector<double> sum(power.size() + 1, 0.0);
+    for (std::size_t n = 0; n < power.size(); ++n) sum[n + 1] = sum[n] + power[n];
+    double loudest = 0.0;
+    const auto first = static_cast<std::size_t>(std::max(0.0, from) * rate);
+    for (std::size_t start = first; start < power.size() && static_cast<double>(start) < to * rate;
+         start += hop) {
+        const std::size_t end = std::min(power.size(), start + length);
+        loudest = std::max(loudest, (sum[end] - sum[start]) / static_cast<double>(length));
+        if (end == power.size()) break;
+    }
+    return loudest <= 0.0 ? kSilence : std::max(kSilence, Loudness(loudest));
 }

@@ -13,3 +13,9 @@ double TruePeakDb(const Channels& channels);
 
 // Integrated loudness in LUFS; -70 for silence or a sound shorter than one 400 ms block.
 double IntegratedLoudness(const Channels& channels, double rate);
+
+// The loudest K-weighted, ungated loudness in LUFS over any window of `window` seconds (0.4: momentary, 3:
+// short-term) that starts within [from, to) seconds, the windows 100 ms apart. A sound shorter than the
+// window is read as followed by silence, as a meter reads a short effect. -70 for silence.
+double LoudestWindow(const Channels& channels, double rate, double window, double from = 0.0,
+                     double to = 1e9);

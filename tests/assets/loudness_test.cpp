@@ -46,6 +46,21 @@ TEST(Loudness, SilenceIsGatedOut) {
     EXPECT_EQ(IntegratedLoudness({std::vector<float>(44100, 0.0f)}, kRate), -70.0);
 }
 
+TEST(LoudestWindow, ReadsTheLoudestStretchAndAShortSoundAsFollowedBySilence) {
+    // One second of silence, one of a -20 dBFS sine in one channel, one of silence.
+    std::vector<float> sound(static_cast<std::size_t>(kRate), 0.0f);
+    const std::vector<float> tone = Sine(997.0, 0.1, 1.0);
+    sound.insert(sound.end(), tone.begin(), tone.end());
+    sound.resize(sound.size() + static_cast<std::size_t>(kRate), 0.0f);
+    EXPECT_NEAR(LoudestWindow({sound}, kRate, 0.4), -23.01, 0.1);
+    // A 3 s window holds the whole second of tone and two of silence: 4.8 dB lower.
+    EXPECT_NEAR(LoudestWindow({sound}, kRate, 3.0), -23.01 - 4.77, 0.1);
+    // Windows starting after the tone see nothing.
+    EXPECT_EQ(LoudestWindow({sound}, kRate, 0.4, 2.1), -70.0);
+    // A 100 ms burst fills a quarter of a momentary window: 6 dB lower.
+    EXPECT_NEAR(LoudestWindow({Sine(997.0, 0.1, 0.1)}, kRate, 0.4), -23.01 - 6.02, 0.2);
+}
+
 TEST(TruePeak, FindsThePeakBetweenTheSamples) {
     // A quarter of the sample rate, shifted by an eighth of a cycle: every sample sits at 0.707 of the
     // waveform's peak, 3 dB below it.

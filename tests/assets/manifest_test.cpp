@@ -50,6 +50,9 @@ TEST(WorldAssets, EveryWorldPictureExistsAndIsRgba) {
     }
     // 91 pictures and 18 close-ups use 79 files: the four wheels of the lock share the ten digit files.
     EXPECT_EQ(paths.size(), 2u + 79u);
+    // The three items that lie loose in a scene have a picture each, beside their hotspots.
+    for (const LooseItemPicture& loose : LooseItemPictures()) paths.insert(ObjectPicturePath(loose.picture));
+    EXPECT_EQ(paths.size(), 2u + 79u + 3u);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         int colourType = -1, bitDepth = -1;

@@ -177,6 +177,62 @@ TEST(WorldAssets, HotspotsAndExitsLieOnTheScreenOverSomething) {
     }
 }
 
+const ContentRow* Row(const char* key) {
+    for (const ContentRow& row : WorldContent()) {
+        if (std::string(row.key) == key) return &row;
+    }
+    return nullptr;
+}
+
+// A loose item's picture shows only inside its hotspot, where a click takes it: no pixel, however faint, lies
+// on the rectangle's edge or outside it (the hotspot reacts strictly inside), and it shows enough to be seen.
+TEST(WorldAssets, LooseItemsLieInsideTheirHotspots) {
+    SKIP_WITHOUT_DATA();
+    ASSERT_EQ(LooseItemPictures().size(), 3u);
+    for (const LooseItemPicture& loose : LooseItemPictures()) {
+        SCOPED_TRACE(testing::Message() << loose.hotspot << " (" << loose.picture << ")");
+        const ContentRow* spot = Row(loose.hotspot);
+        ASSERT_NE(spot, nullptr);
+        EXPECT_EQ(spot->kind, ObjectKind::kHotspot);
+        const Alpha& alpha = Load(loose.picture);
+        ASSERT_FALSE(alpha.values.empty()) << "does not load";
+        EXPECT_EQ(alpha.width, kScreenWidth);
+        EXPECT_EQ(alpha.height, kScreenHeight);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < alpha.height; ++y) {
+            for (int x = 0; x < alpha.width; ++x) {
+                if (alpha.values[y * alpha.width + x] == 0) continue;
+                const bool in =
+                    spot->x < x && x < spot->x + spot->width && spot->y < y && y < spot->y + spot->height;
+                (in ? inside : outside) += 1;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, spot->width * spot->height / 8);
+    }
+}
+
+// The ladders react over their whole silhouette: points between the rungs, and just inside a rail, are solid
+// for the hit test, not only the wood.
+TEST(WorldAssets, LaddersReactBetweenTheirRungs) {
+    SKIP_WITHOUT_DATA();
+    struct Case {
+        const char* picture;
+        int x, y;
+    } cases[] = {
+        {"ladder.png", 611, 225},  {"ladder.png", 632, 283},  {"ladder.png", 597, 225},
+        {"ladder.png", 625, 225},  {"ladder.png", 653, 341},  {"ladder.png", 694, 457},
+        {"ladder2.png", 614, 499}, {"ladder2.png", 626, 247}, {"ladder2.png", 632, 121},
+        {"ladder2.png", 598, 289}, {"ladder2.png", 650, 330}, {"ladder2.png", 620, 79},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture << " at " << c.x << "," << c.y);
+        const Alpha& alpha = Load(c.picture);
+        ASSERT_FALSE(alpha.values.empty()) << "does not load";
+        EXPECT_TRUE(alpha.solid(c.x, c.y));
+    }
+}
+
 TEST(WorldAssets, CloseUpsFitTheFrameAndShowSomething) {
     SKIP_WITHOUT_DATA();
     for (const ContentRow& row : WorldContent()) {

@@ -22,6 +22,9 @@ struct SoundCase {
     Kind kind;
     double minSeconds;
     double maxSeconds;
+    // One-shots: the lowest peak level (dBFS) that keeps an effect level with the others. The harmonica tune
+    // is music played over music: its balance is pinned by loudness below instead.
+    double quietestPeak = -4.5;
 };
 
 // Music loops; effects play once.
@@ -35,7 +38,7 @@ const SoundCase kSounds[] = {
     {"data/SE/item.ogg", Kind::OneShot, 0.03, 0.3},
     {"data/SE/get.ogg", Kind::OneShot, 0.7, 1.3},
     {"data/SE/5ashi_2.ogg", Kind::OneShot, 1.2, 1.8},
-    {"data/SE/merry.ogg", Kind::OneShot, 16.0, 17.0},  // the event waits 997 frames for the tune
+    {"data/SE/merry.ogg", Kind::OneShot, 16.0, 17.0, -6.5},  // the event waits 997 frames for the tune
     {"data/SE/car-accident1.ogg", Kind::OneShot, 2.0, 3.0},
 };
 
@@ -132,7 +135,7 @@ TEST_P(SoundTest, StaysBelowFullScaleAtABalancedLevel) {
         EXPECT_GE(rms, -20.0);
         EXPECT_LE(rms, -13.0);
     } else {
-        EXPECT_GE(peak, -4.5) << "too quiet next to the other effects";
+        EXPECT_GE(peak, sound.quietestPeak) << "too quiet next to the other effects";
     }
 }
 
@@ -187,6 +190,79 @@ TEST(Sounds, FootstepsAreHeardOverThePlayMusic) {
     double musicLoudness = IntegratedLoudness(music.channels, static_cast<double>(music.rate));
     EXPECT_GE(stepsLoudness, musicLoudness - 1.0)
         << "footsteps " << stepsLoudness << " LUFS, music " << musicLoudness << " LUFS";
+}
+
+// The mix, as a loudness meter reads it: each effect against the music it plays over. A row compares one
+// reading of the effect with one of the music and keeps the difference within its bounds (in LU).
+TEST(Sounds, EffectsSitInTheMusicTheyPlayOver) {
+    enum class Reading {
+        Integrated,  // the whole sound, gated
+        Momentary,   // the loudest 400 ms
+        ShortTerm,   // the loudest 3 s
+    };
+    struct Balance {
+        const char* what;
+        const char* effect;
+        Reading effectReading;
+        double effectFrom, effectTo;  // seconds of the effect read
+        const char* music;
+        Reading musicReading;
+        double musicFrom, musicTo;  // seconds of the music read
+        double atLeast, atMost;     // effect minus music
+    };
+    constexpr double kAll = 1e9;
+    const Balance balances[] = {
+        // The footsteps of the story events are a little above the play music.
+        {"footsteps", "data/SE/5ashi_2.ogg", Reading::Integrated, 0, kAll, "data/BGM/Timidi95.ogg",
+         Reading::Integrated, 0, kAll, 1.5, 4.0},
+        // Choosing an item is a short tick that must still be heard over the play music.
+        {"item tick", "data/SE/item.ogg", Reading::Momentary, 0, kAll, "data/BGM/Timidi95.ogg",
+         Reading::Integrated, 0, kAll, -8.0, -4.0},
+        // The harmonica tune is heard over the play music without drowning it.
+        {"harmonica tune", "data/SE/merry.ogg", Reading::Integrated, 0, kAll, "data/BGM/Timidi95.ogg",
+         Reading::Integrated, 0, kAll, 0.0, 3.5},
+        // The crash's screech (its first 1.6 s) stands out from the sad music's loudest 3 s over the time the
+        // first two passages of the ending take to read (from 8 s for the quickest reader to 48 s).
+        {"crash over the sad music", "data/SE/car-accident1.ogg", Reading::Momentary, 0, 1.2,
+         "data/BGM/kanashimi.ogg", Reading::ShortTerm, 8, 48, 4.0, 9.0},
+    };
+    auto read = [](const Decoded& sound, Reading reading, double from, double to) {
+        const auto rate = static_cast<double>(sound.rate);
+        switch (reading) {
+            case Reading::Integrated:
+                return IntegratedLoudness(sound.channels, rate);
+            case Reading::Momentary:
+                return LoudestWindow(sound.channels, rate, 0.4, from, to);
+            case Reading::ShortTerm:
+                return LoudestWindow(sound.channels, rate, 3.0, from, to);
+        }
+        return -70.0;
+    };
+    for (const Balance& b : balances) {
+        SCOPED_TRACE(b.what);
+        const Decoded& effect = load(b.effect);
+        const Decoded& music = load(b.music);
+        ASSERT_GT(effect.frames(), 0u);
+        ASSERT_GT(music.frames(), 0u);
+        const double effectLoudness = read(effect, b.effectReading, b.effectFrom, b.effectTo);
+        const double musicLoudness = read(music, b.musicReading, b.musicFrom, b.musicTo);
+        EXPECT_GE(effectLoudness - musicLoudness, b.atLeast)
+            << "effect " << effectLoudness << " LUFS, music " << musicLoudness << " LUFS";
+        EXPECT_LE(effectLoudness - musicLoudness, b.atMost)
+            << "effect " << effectLoudness << " LUFS, music " << musicLoudness << " LUFS";
+    }
+}
+
+// The title theme comes back to its start without a jump: its first downbeat is not much louder than the
+// bar that leads into it.
+TEST(Sounds, TheTitleThemeReturnsToItsStartWithoutAJump) {
+    const Decoded& theme = load("data/BGM/mirelunde.ogg");
+    ASSERT_GT(theme.frames(), 0u);
+    const std::size_t window = static_cast<std::size_t>(0.4 * theme.rate);
+    ASSERT_GT(theme.frames(), 2 * window);
+    const double start = rmsDb(theme, 0, window);
+    const double end = rmsDb(theme, theme.frames() - window, theme.frames());
+    EXPECT_LE(start - end, 4.0) << "start " << start << " dB, end " << end << " dB";
 }
 
 std::string caseName(const ::testing::TestParamInfo<SoundCase>& info) {

@@ -33,12 +33,18 @@ expect_file usr/share/man/man6/mirelunde.6.gz
 expect_file usr/share/doc/mirelunde/copyright
 [ -x "$root/usr/games/mirelunde" ] || { echo "the game is not executable"; status=1; }
 
-# The desktop entry starts the installed executable by its absolute path.
-exec_line="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/mirelunde.desktop")"
-if [ "$exec_line" != "/usr/games/mirelunde" ]; then
-    echo "unexpected Exec line: $exec_line"
+# The desktop entry starts the installed executable by its absolute path; its actions start it in a window
+# or in full screen without the question.
+desktop="$root/usr/share/applications/mirelunde.desktop"
+exec_lines="$(sed -n 's/^Exec=//p' "$desktop")"
+expected_exec_lines="/usr/games/mirelunde
+/usr/games/mirelunde --windowed
+/usr/games/mirelunde --fullscreen"
+if [ "$exec_lines" != "$expected_exec_lines" ]; then
+    echo "unexpected Exec lines: $exec_lines"
     status=1
 fi
+exec_line="$(printf '%s\n' "$exec_lines" | head -n 1)"
 
 # Played from an unrelated folder: a new game, the intro read through, a click on the save icon.
 mkdir -p "$work/elsewhere" "$work/home"

@@ -142,6 +142,30 @@ void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The same relative name in two working directories names two files, also while the first is still loaded.
+TEST_F(PlatformPictureFile, ARelativeNameIsTheFileOfTheCurrentDirectory) {
+    TempDir first, second;
+    WritePng(first.file("box.png"), 4, 4, 0xFF102030u);
+    WritePng(second.file("box.png"), 4, 4, 0xFF405060u);
+    int firstImage = -1, secondImage = -1;
+    {
+        test_support::WorkingDirectory cwd(first.path());
+        firstImage = LoadImageFile("box.png");
+    }
+    {
+        test_support::WorkingDirectory cwd(second.path());
+        secondImage = LoadImageFile("box.png");
+    }
+    ASSERT_GE(firstImage, 0);
+    ASSERT_GE(secondImage, 0);
+    ClearDrawTarget();
+    DrawImage(0, 0, firstImage, false);
+    DrawImage(10, 0, secondImage, false);
+    PresentFrame();
+    EXPECT_EQ(PresentedPixel(0, 0) & 0xFFFFFFu, 0x102030u);
+    EXPECT_EQ(PresentedPixel(10, 0) & 0xFFFFFFu, 0x405060u);
+}
+
 TEST_F(PlatformPictureFile, DamagedFilesDoNotLoad) {
     const std::string good = Bytes(WritePng(dir.file("good.png"), 20, 20, 0xFF00FF00u));
     ASSERT_GT(good.size(), 60u);

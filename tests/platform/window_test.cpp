@@ -367,6 +367,8 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir) {
 
 TEST_F(PlatformWindow, F12AndAltSSaveTheShownPictureInThePicturesFolder) {
     const auto shots = directory() / "shots";
+    // No user-dirs.dirs of the machine's own player is read.
+    ScopedEnv config("XDG_CONFIG_HOME", (directory() / "config").string());
     ScopedEnv pictures("XDG_PICTURES_DIR", shots.string());
     ASSERT_FALSE(std::filesystem::exists(shots));
     Tap(kF12);
@@ -399,6 +401,7 @@ TEST_F(PlatformWindow, F12AndAltSSaveTheShownPictureInThePicturesFolder) {
 }
 
 TEST_F(PlatformWindow, ScreenshotFallsBackToHomePicturesAndReportsFailure) {
+    ScopedEnv config("XDG_CONFIG_HOME", (directory() / "config").string());
     {
         // A relative XDG_PICTURES_DIR is not used.
         ScopedEnv home("HOME", directory().string());
@@ -416,6 +419,169 @@ TEST_F(PlatformWindow, ScreenshotFallsBackToHomePicturesAndReportsFailure) {
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_NE(error.find("screenshot not saved"), std::string::npos) << error;
     EXPECT_NE(error.find("plain-file"), std::string::npos) << error;
+}
+
+TEST_F(PlatformWindow, ScreenshotGoesToThePicturesFolderTheDesktopNames) {
+    const auto config = directory() / "config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs")
+        << "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+        << "XDG_PICTURES_DIR=\"$HOME/\u753b\u50cf\"\n";
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.string());
+    ScopedEnv home("HOME", directory().string());
+    ScopedEnv pictures("XDG_PICTURES_DIR", (directory() / "from-environment").string());
+    Tap(kF12);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(FilesIn(directory() / "\u753b\u50cf").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(directory() / "from-environment"));
+    EXPECT_FALSE(std::filesystem::exists(directory() / "Pictures"));
+}
+
+constexpr int kMinus = 12;
+constexpr int kEquals = 13;
+constexpr int kKeypadMinus = 74;
+constexpr int kKeypadPlus = 78;
+constexpr int kVolumeDown = 174;
+constexpr int kVolumeUp = 176;
+constexpr int kMuteKey = 160;
+
+TEST_F(PlatformWindow, VolumeKeysStepTheMasterVolumeAfterTheGamesOwnVolumes) {
+    std::string ogg = platform_test::WriteTone("tone.ogg", 44100, 2, 44100, 0.5f);
+    int sound = LoadSound(ogg.c_str());
+    ASSERT_GT(sound, 0);
+    SetSoundVolume(200, sound);
+    StartSound(sound, kPlayLoop);
+    std::vector<std::int16_t> buffer(2 * 2048);
+    auto loudest = [&] {
+        platform_testing::MixAudio(buffer.data(), 2048);
+        int peak = 0;
+        for (std::int16_t v : buffer) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        return peak;
+    };
+    const int full = loudest();
+    ASSERT_GT(full, 1000);
+    struct Step {
+        const char* what;
+        int modifier;  // 0: none
+        int key;
+        int volume;  // percent afterwards
+    };
+    const Step steps[] = {
+        {"Ctrl+minus", kLeftCtrl, kMinus, 90},
+        {"Ctrl+minus on the keypad", kLeftCtrl, kKeypadMinus, 80},
+        {"the keyboard's volume-down key", 0, kVolumeDown, 70},
+        {"Ctrl+plus (the = key)", kLeftCtrl, kEquals, 80},
+        {"Ctrl+plus on the keypad", kLeftCtrl, kKeypadPlus, 90},
+        {"the keyboard's volume-up key", 0, kVolumeUp, 100},
+        {"never above full", kLeftCtrl, kEquals, 100},
+    };
+    for (const Step& step : steps) {
+        if (step.modifier != 0) {
+            TapWith(step.modifier, step.key);
+        } else {
+            Tap(step.key);
+        }
+        ASSERT_EQ(PumpMessages(), 0);
+        EXPECT_EQ(MasterVolume(), step.volume) << step.what;
+        EXPECT_EQ(IsKeyDown(step.key), 0) << step.what;
+        EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0) << step.what;
+        const double gain = step.volume / 100.0 * step.volume / 100.0;
+        EXPECT_NEAR(loudest(), full * gain, full / 50.0 + 2) << step.what;
+        // The game's own volume and its curve are untouched.
+        ASSERT_EQ(platform_testing::PlayingSounds().size(), 1u);
+        EXPECT_EQ(platform_testing::PlayingSounds()[0].volume, 200) << step.what;
+        PresentFrame();
+    }
+    // Down to silence, never below; a step ends a mute.
+    for (int i = 0; i < 12; ++i) {
+        TapWith(kLeftCtrl, kMinus);
+        ASSERT_EQ(PumpMessages(), 0);
+    }
+    EXPECT_EQ(MasterVolume(), 0);
+    EXPECT_EQ(loudest(), 0);
+    SetMasterMute(true);
+    TapWith(kLeftCtrl, kEquals);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_FALSE(MasterMuted());
+    EXPECT_EQ(MasterVolume(), 10);
+    EXPECT_GT(loudest(), 0);
+    // The keyboard's mute key mutes and unmutes as Ctrl+M does.
+    for (bool muted : {true, false}) {
+        Tap(kMuteKey);
+        ASSERT_EQ(PumpMessages(), 0);
+        EXPECT_EQ(MasterMuted(), muted);
+        EXPECT_EQ(loudest() == 0, muted);
+    }
+    // Minus alone is a key of the game.
+    Tap(kMinus);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(MasterVolume(), 10);
+    EXPECT_NE(IsKeyDown(kMinus), 0);
+}
+
+// The notes of the window's keys: shown over the picture in the window for about a second, never in the
+// game's picture.
+TEST_F(PlatformWindow, NotesAreShownOverThePictureForASecondAndNeverInIt) {
+    ScopedEnv config("XDG_CONFIG_HOME", (directory() / "config").string());
+    ScopedEnv home("HOME", directory().string());
+    ScopedEnv pictures("XDG_PICTURES_DIR", (directory() / "shots").string());
+    const std::vector<std::uint32_t> picture = platform_testing::PresentedPixels();
+    const Shown clean = Show();
+    ASSERT_EQ(clean.width, 800);
+    struct Case {
+        const char* what;
+        int modifier;
+        int key;
+        std::string note;  // a prefix of the note
+    };
+    const Case cases[] = {
+        {"mute", kLeftCtrl, kM, "消音"},
+        {"unmute", kLeftCtrl, kM, "音量 100%"},
+        {"quieter", kLeftCtrl, kMinus, "音量 90%"},
+        {"scaling", kLeftCtrl, kF, "拡大: なめらか"},
+        {"screenshot", 0, kF12, "保存しました: ~/shots/mirelunde_"},
+    };
+    for (const Case& c : cases) {
+        if (c.modifier != 0) {
+            TapWith(c.modifier, c.key);
+        } else {
+            Tap(c.key);
+        }
+        ASSERT_EQ(PumpMessages(), 0);
+        EXPECT_EQ(platform_testing::WindowNote().rfind(c.note, 0), 0u)
+            << c.what << ": " << platform_testing::WindowNote();
+        // The game's picture is as it was, also in the frame presented while the note shows.
+        ASSERT_EQ(PresentFrame(), 0);
+        EXPECT_TRUE(platform_testing::PresentedPixels() == picture) << c.what;
+        // The window shows the note in its bottom-right corner, and nothing else changed.
+        const Shown noted = Show();
+        int changed = 0, outsideCorner = 0;
+        for (int y = 0; y < noted.height; ++y) {
+            for (int x = 0; x < noted.width; ++x) {
+                if (noted.at(x, y) == clean.at(x, y)) continue;
+                ++changed;
+                if (x < 250 || y < 540) ++outsideCorner;
+            }
+        }
+        EXPECT_GT(changed, 200) << c.what;
+        EXPECT_EQ(outsideCorner, 0) << c.what;
+        // About a second later it is gone.
+        for (int frame = 1; frame < 59; ++frame) ASSERT_EQ(PresentFrame(), 0);
+        EXPECT_FALSE(platform_testing::WindowNote().empty()) << c.what;
+        ASSERT_EQ(PresentFrame(), 0);
+        EXPECT_EQ(platform_testing::WindowNote(), "") << c.what;
+        const Shown after = Show();
+        EXPECT_TRUE(after.pixels == clean.pixels) << c.what;
+        EXPECT_TRUE(platform_testing::PresentedPixels() == picture) << c.what;
+    }
+    // The screenshot itself does not hold its note.
+    const auto shots = FilesIn(directory() / "shots");
+    ASSERT_EQ(shots.size(), 1u);
+    const int shot = LoadPixelImage(shots[0].c_str());
+    ASSERT_GT(shot, 0);
+    int r = 0, g = 0, b = 0, a = 0;
+    ASSERT_EQ(ReadPixel(shot, 790, 590, &r, &g, &b, &a), 0);
+    EXPECT_EQ(0xFF000000u | (r << 16) | (g << 8) | b, kWhite);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -117,6 +118,86 @@ TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
     EXPECT_EQ(alphaWhenPicture2Started, alphaWhenScriptBEnded);
 }
 
+// The ending's brightness and picture opacity, frame by frame, phase by phase. Each row gives how the two
+// move while the phase lasts: the first brightness and its step per frame, and the opacity's step per frame
+// and the bound it moves within (it steps while it is at most `upTo` going up, at least `downTo` going down,
+// and holds after). The frame counts and last opacities are pinned where they do not depend on how fast the
+// texts are read; kAny leaves them free.
+TEST_F(Phases, EndingBrightnessAndOpacityMoveFrameByFrameAsTabled) {
+    constexpr int kAny = -1000;
+    using P = game::EndingPhase;
+    struct Row {
+        P phase;
+        int frames;     // frames the update starts in this phase
+        int fadeFirst;  // brightness after the first of them
+        int fadeStep;   // then per frame, down to no less than 0
+        int alphaStep;  // 0: the opacity stays
+        int upTo;       // bound of an opacity going up
+        int downTo;     // bound of an opacity going down
+        int alphaLast;  // after the phase's last frame
+    };
+    // clang-format off
+    const Row rows[] = {
+        {P::kStartA,         85,   3,   3,  0,   0,   0,    0},  // the fade-in; the text starts on frame 85
+        {P::kReadA,          kAny, 258, 0,  3,   255, 0,    258},  // picture 1 by 3 up to 258
+        {P::kStartB,         1,    258, 0,  0,   0,   0,    258},
+        {P::kReadB,          kAny, 258, 0,  -1,  0,   0,    kAny},  // picture 1 by 1 down, to -1 at most
+        {P::kStartC,         1,    258, 0,  0,   0,   0,    kAny},
+        {P::kReadC,          kAny, 258, 0,  0,   0,   0,    kAny},
+        {P::kStartD,         1,    258, 0,  0,   0,   0,    kAny},
+        {P::kReadD,          kAny, 258, 0,  3,   255, 0,    kAny},  // picture 2 by 3 from where picture 1 was left
+        {P::kStartE,         1,    258, 0,  0,   0,   0,    kAny},
+        {P::kReadE,          kAny, 258, 0,  0,   0,   0,    kAny},
+        {P::kPictureOut,     kAny, 258, 0,  -1,  0,   1,    0},    // the pause, down to 0
+        {P::kPictureIn,      257,  258, 0,  1,   255, 0,    256},  // picture 3 by 1 up to 256
+        {P::kStartF,         1,    258, 0,  0,   0,   0,    256},
+        {P::kReadF,          kAny, 258, 0,  0,   0,   0,    256},
+        {P::kLastPictureOut, 257,  258, 0,  -1,  0,   1,    0},
+        {P::kFadeOut,        85,   252, -3, 0,   0,   0,    0},    // 258, 252, 249, ..., 3, 0
+    };
+    // clang-format on
+    struct Frame {
+        P phase;  // when the update began
+        int fade;
+        int alpha;
+    };
+    game::Ending ending;
+    std::vector<Frame> frames;
+    std::int32_t request = game::Parent::kNone;
+    while (request == game::Parent::kNone && frames.size() < 40000) {
+        const P before = ending.phase;
+        request = PlayFrame(ending, parent);
+        frames.push_back({before, ending.fade, ending.pictureAlpha});
+    }
+    ASSERT_EQ(request, game::Parent::kToTitle);
+
+    std::size_t at = 0;
+    int alpha = 0;  // the opacity before the frame
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.phase));
+        int count = 0;
+        int fade = row.fadeFirst;
+        for (; at < frames.size() && frames[at].phase == row.phase; ++at, ++count) {
+            const Frame& f = frames[at];
+            ASSERT_EQ(f.fade, fade) << "frame " << at + 1;
+            fade = std::max(0, fade + row.fadeStep);
+            int expected = alpha;
+            if (row.alphaStep > 0 && alpha <= row.upTo) expected += row.alphaStep;
+            if (row.alphaStep < 0 && alpha >= row.downTo) expected += row.alphaStep;
+            ASSERT_EQ(f.alpha, expected) << "frame " << at + 1;
+            alpha = f.alpha;
+        }
+        if (row.frames != kAny) {
+            EXPECT_EQ(count, row.frames);
+        }
+        EXPECT_GT(count, 0);
+        if (row.alphaLast != kAny) {
+            EXPECT_EQ(alpha, row.alphaLast);
+        }
+    }
+    EXPECT_EQ(at, frames.size()) << "frames after the fade-out";
+}
+
 // Which picture each step of the ending shows: the three pictures are made in plain colours, and the top of
 // every presented frame (above the text box) tells which one is on screen.
 TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
@@ -210,20 +291,10 @@ TEST(FrontScripts, FollowTheirWrittenStructure) {
     }
 }
 
-// The closing thanks is Japanese: full-width Latin letters would read as widely spaced single letters.
-TEST(FrontScripts, ClosingThanksHasNoFullWidthLatinLetters) {
-    const std::string thanks = SjisToUtf8(game::EndingScript('F'));
-    // Full-width Latin letters are U+FF21..U+FF3A and U+FF41..U+FF5A: UTF-8 EF BC A1..BA and EF BD 81..9A.
-    int latin = 0;
-    for (std::size_t i = 0; i + 2 < thanks.size(); ++i) {
-        auto b0 = static_cast<unsigned char>(thanks[i]);
-        auto b1 = static_cast<unsigned char>(thanks[i + 1]);
-        auto b2 = static_cast<unsigned char>(thanks[i + 2]);
-        if (b0 == 0xEF &&
-            ((b1 == 0xBC && b2 >= 0xA1 && b2 <= 0xBA) || (b1 == 0xBD && b2 >= 0x81 && b2 <= 0x9A)))
-            ++latin;
-    }
-    EXPECT_EQ(latin, 0) << thanks;
+// The closing thanks is fixed word for word, full-width Latin letters and spaces included; the full-width
+// space's second byte is the line-break code and must stay inside its cell.
+TEST(FrontScripts, ClosingThanksIsWordForWord) {
+    EXPECT_EQ(SjisToUtf8(game::EndingScript('F')), "ｔｈａｎｋ　ｙｏｕ　ｆｏｒ　ｐｌａｙｉｎｇ！BCE");
 }
 
 }  // namespace

@@ -186,6 +186,37 @@ TEST_F(TitleScreen, TheNameAppearsInRedOneCharacterEvery80Frames) {
     EXPECT_EQ(NameRed(4), 255);
 }
 
+// The background pulses additively over black: strength sin(frame x 0.02617994) x 100, truncated, during the
+// first half of every 240 frames and nothing in the second. A white background shows the strength itself.
+TEST_F(TitleScreen, TheBackgroundPulsesInTheFirstHalfOfEachPeriodOnly) {
+    std::filesystem::create_directories(directory() / "data/image");
+    test_support::WritePng((directory() / "data/image/title_back.png").string(), 800, 600, 0xFFFFFFFFu);
+    build();
+    const struct {
+        int frame;
+        int strength;
+    } cases[] = {
+        {260, 50},  // rising: frame 20 of the period, sin 30 degrees
+        {270, 70},  // 30: sin 45 degrees
+        {330, 70},  // 90: falling again
+        {359, 2},   // 119: the last frame of the lit half
+        {360, 0},   // 120: the dark half begins
+        {390, 0},   // 150: sin is negative, nothing is drawn
+        {450, 0},   // 210
+        {481, 2},   // 241: the next period
+        {510, 70},  // 270
+    };
+    int at = 0;
+    for (const auto& c : cases) {
+        frames(c.frame - at, 400, 580);
+        at = c.frame;
+        ASSERT_EQ(title().frameCount, c.frame);
+        PresentFrame();
+        EXPECT_EQ(test_support::Red(platform_testing::PresentedPixel(20, 20)), c.strength)
+            << "frame " << c.frame;
+    }
+}
+
 // With the real title music, the music starts in the first frame and follows the fade; one chime per choice.
 TEST(TitleSound, MusicFollowsTheFadeAndTheChimePlaysOnce) {
     if (!std::filesystem::exists("data/BGM/mirelunde.ogg")) GTEST_SKIP() << "sounds not built";

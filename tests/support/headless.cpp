@@ -18,6 +18,10 @@ void Headless::TearDown() {
     DeleteAllSounds();
     DeleteAllFonts();
     ShutdownMedia();
+    // The player's sound choices outlive the window; the next test starts from the defaults.
+    SetMasterMute(false);
+    SetMasterVolume(100);
+    SetScaleFilter(kScaleAuto);
 }
 
 TempDir::TempDir() {

@@ -414,6 +414,39 @@ TEST_F(WorldDrawTest, SceneIsDrawnLayerByLayerThenKeyByKey) {
     EXPECT_EQ(At(175, 175), 0x0000FFu);  // still under harmonica's layer
 }
 
+// The coin lying on the landing is drawn in its hotspot's place in the drawing order (layer 2, key "coin")
+// for as long as the hotspot is active, and only in its own scene.
+TEST_F(WorldDrawTest, LooseItemIsDrawnInItsHotspotsPlaceWhileActive) {
+    Picture("slide.png", 800, 600, 0xFF646464u);
+    Picture("entrance.png", 800, 600, 0xFF00FF00u);
+    SquareOnCanvas("pintetu.png", 560, 200, 40, 0xFFFF0000u);    // layer 1: under the coin
+    SquareOnCanvas("coin_here.png", 570, 210, 20, 0xFFFFD700u);  // the coin, layer 2
+    SquareOnCanvas("harmonica.png", 580, 220, 20, 0xFF0000FFu);  // layer 2, later key: over the coin
+    World world;
+    world.currentScene = "slide";
+    world.find("harmonica")->shown = 1;
+    struct Case {
+        const char* scene;
+        int coinActive;
+        int x, y;
+        std::uint32_t colour;
+    } cases[] = {
+        {"slide", 1, 572, 212, 0xFFD700u},     // the coin over the buried spot
+        {"slide", 1, 585, 225, 0x0000FFu},     // the harmonica over the coin
+        {"slide", 1, 565, 205, 0xFF0000u},     // the spot around the coin
+        {"slide", 0, 572, 212, 0xFF0000u},     // taken: the spot shows again
+        {"entrance", 1, 572, 212, 0x00FF00u},  // never drawn in another scene
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.scene << " active " << c.coinActive << " at " << c.x << "," << c.y);
+        world.currentScene = c.scene;
+        world.find("coin")->active = c.coinActive;
+        Present(world);
+        EXPECT_EQ(At(c.x, c.y), c.colour);
+    }
+}
+
 TEST_F(WorldDrawTest, SceneChangeFadeDarkens) {
     Picture("entrance.png", 800, 600, 0xFFC8C8C8u);
     World world;
