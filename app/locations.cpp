@@ -9,15 +9,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths.h"
 #include "platform/platform.h"
+#include "stage/save_file.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A save file is 1396 bytes; anything much larger is not one.
-constexpr off_t kLargestOldSave = 64 * 1024;
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
@@ -28,27 +27,31 @@ std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-bool ReadSmallRegularFile(const std::string& path, std::string& bytes, std::string& error, bool& absent) {
-    absent = false;
-    // Non-blocking, so that a FIFO or a device named save.dat cannot hang the start-up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// Reads an old save only when it is unmistakably the player's own: not a link (which could point at any
+// private file), a regular file owned by the player, a whole record naming a scene. Opened without blocking,
+// so that a FIFO or a device named save.dat cannot hang the start-up. Anything else counts as absent.
+bool ReadOldSave(const std::string& path, std::string& bytes, std::string& error, bool& absent) {
+    absent = true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        absent = errno == ENOENT || errno == ENOTDIR;
-        error = SystemError("cannot open", path);
+        // ELOOP: a link; the others: nothing there.
+        absent = errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+        if (!absent) error = SystemError("cannot open", path);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestOldSave) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        st.st_size != static_cast<off_t>(save_file::kRecordSize)) {
         ::close(fd);
-        absent = true;  // not a save file: nothing to copy
         return false;
     }
-    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.assign(save_file::kRecordSize, '\0');
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            absent = false;
             error = SystemError("cannot read", path);
             ::close(fd);
             return false;
@@ -56,7 +59,7 @@ bool ReadSmallRegularFile(const std::string& path, std::string& bytes, std::stri
         done += static_cast<size_t>(n);
     }
     ::close(fd);
-    return true;
+    return save_file::IsRecord(bytes);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -102,7 +105,10 @@ std::vector<std::string> DataFolderCandidates(const DataSearch& search) {
 bool IsDataFolder(const std::string& folder) {
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error)) return false;
-    return PathExists(Join(folder, "image/system/cursor.png").c_str());
+    // A regular file: a folder or a device of that name would pass a mere test of existence and fail later.
+    struct stat st {};
+    const std::string cursor = platform_detail::ResolvePath(Join(folder, "image/system/cursor.png"));
+    return ::stat(cursor.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string FindDataFolder(const std::vector<std::string>& candidates, std::vector<std::string>& tried) {
@@ -128,7 +134,7 @@ OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, 
     if (::lstat(newPath.c_str(), &st) == 0) return OldSaveCopy::NothingToCopy;
     std::string bytes;
     bool absent = false;
-    if (!ReadSmallRegularFile(oldPath, bytes, error, absent)) {
+    if (!ReadOldSave(oldPath, bytes, error, absent)) {
         if (absent) {
             error.clear();
             return OldSaveCopy::NothingToCopy;
@@ -142,15 +148,21 @@ OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, 
         error = "cannot create " + folder.string() + ": " + fsError.message();
         return OldSaveCopy::Failed;
     }
-    // A private temporary file, complete on disk, then linked under the new name: link() never replaces a
-    // file that appeared meanwhile.
-    std::string temporary = (folder / "save.dat.copy-XXXXXX").string();
-    const int fd = ::mkstemp(temporary.data());
+    // A private file (0600 less the umask), complete on disk, then linked under the new name: link() never
+    // replaces a file that appeared meanwhile.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = (folder / ("save.dat.copy-" + std::to_string(::getpid()) + "-" + std::to_string(attempt)))
+                        .string();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         error = SystemError("cannot create a file in", folder.string());
         return OldSaveCopy::Failed;
     }
-    const bool written = WriteAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     if (!written) error = SystemError("cannot write", temporary);
     if (::close(fd) != 0 && written) error = SystemError("cannot write", temporary);
     OldSaveCopy result = error.empty() ? OldSaveCopy::Copied : OldSaveCopy::Failed;

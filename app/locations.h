@@ -19,7 +19,8 @@ struct DataSearch {
 };
 std::vector<std::string> DataFolderCandidates(const DataSearch& search);
 
-// A folder holds the game's data when its cursor picture is there (any letter case, as the game asks).
+// A folder holds the game's data when its cursor picture is there as a regular file (any letter case, as the
+// game asks).
 bool IsDataFolder(const std::string& folder);
 
 // The first candidate that is a data folder, or empty; `tried` gets every candidate looked at.
@@ -30,8 +31,9 @@ std::string FindDataFolder(const std::vector<std::string>& candidates, std::vect
 std::string SaveFolder(const std::string& option, const char* xdgDataHome, const char* home);
 
 // A save made by an older version in the working directory is copied into the save folder once: only when
-// `oldPath` is a regular file and `newPath` does not exist. The old file is never changed or deleted and an
-// existing new file is never overwritten, even by a copy running at the same time.
+// `oldPath` is a whole save record in a regular file of the player's own (not a link) and `newPath` does not
+// exist; the copy is private to the player (0600 less the umask). The old file is never changed or deleted
+// and an existing new file is never overwritten, even by a copy running at the same time.
 enum class OldSaveCopy { NothingToCopy, Copied, Failed };
 OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, std::string& error);
 

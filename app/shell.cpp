@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,9 +95,18 @@ int FindWhatTheGameNeeds(const Options& options) {
 
     const std::string saveFolder =
         SaveFolder(options.saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (saveFolder.empty()) return 0;  // no home folder: save.dat stays in the working directory, as before
-    const std::string savePath = (std::filesystem::path(saveFolder) / "save.dat").string();
+    // Without a home folder save.dat stays in the working directory, as before.
+    const std::string savePath =
+        saveFolder.empty() ? "save.dat" : (std::filesystem::path(saveFolder) / "save.dat").string();
     save_location::SetPath(savePath);
+    // Two games saving into one folder would each overwrite the other's progress without a word: the second
+    // one stops before anything is played, saying why.
+    if (save_location::ClaimFolder() == save_location::Claim::Busy) {
+        return Fail("another mirelunde is running with this save folder (" +
+                    (saveFolder.empty() ? WorkingDirectory() : saveFolder) +
+                    "). Close it first, or start this one with --savedir and another folder.");
+    }
+    if (saveFolder.empty()) return 0;
     // A save made where older versions kept it moves with the player, once; the old file stays.
     if (options.saveDir.empty()) {
         std::string error;
@@ -193,9 +203,13 @@ void ShutDown() {
     }
     Sequence::root = nullptr;
     ShutdownMedia();
+    save_location::ReleaseFolder();
 }
 
 int Run(int argc, char** argv) {
+    // Standard output may be a pipe that is closed early (the game piped into a pager that was quit): a line
+    // that cannot be written is lost, and the game goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), options, error)) {

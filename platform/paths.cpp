@@ -1,10 +1,11 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/platform.h"
 
@@ -77,20 +78,46 @@ std::string ResolvePath(const std::string& original) {
     return resolved;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(ResolvePath(path), std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    // In one piece where the size is known (a regular file), else character by character.
-    const std::streamoff size = in.tellg();
-    if (size > 0 && in.seekg(0)) {
-        out.resize(static_cast<size_t>(size));
-        in.read(out.data(), size);
-        if (in.gcount() == size) return true;
-        in.clear();
-        in.seekg(0);
+int OpenDataFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t* size) {
+    // Never blocking: a FIFO without a writer would hold the game forever. Only a regular file is read; a
+    // folder, a device (a link to /dev/zero never ends) or a FIFO is refused at once, as is anything larger
+    // than the caller's kind of file can be.
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return -1;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxBytes) {
+    std::uint64_t size = 0;
+    const int fd = OpenDataFile(path, maxBytes, &size);
+    if (fd < 0) return false;
+    // Read as it comes, once, up to the limit: a file that grows while it is read is cut off there and
+    // refused.
+    out.clear();
+    out.reserve(static_cast<size_t>(size));
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ok = false;
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 }  // namespace platform_detail

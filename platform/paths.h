@@ -1,6 +1,7 @@
 // File names as the game writes them, found on a case-sensitive file system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform_detail {
@@ -16,7 +17,12 @@ std::string DataFolder();
 // One line on stderr naming a picture or sound that cannot be loaded (once per path).
 void ReportLoadFailure(const char* kind, const std::string& path);
 
-// Reads a whole file through ResolvePath. Returns false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Opens a file through ResolvePath for reading, without blocking: only a regular file of at most `maxBytes`
+// bytes. Returns the descriptor (its size in *size), or -1.
+int OpenDataFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t* size);
+
+// Reads a whole file through ResolvePath, once, as OpenDataFile allows it. Returns false when it cannot be
+// read.
+bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxBytes);
 
 }  // namespace platform_detail

@@ -92,10 +92,13 @@ class PictureSource {
 // game.
 inline constexpr std::uint32_t kMaxPictureSide = 4096;
 inline constexpr std::uint64_t kMaxPicturePixels = 16u << 20;
+// The largest PNG file read at all: many times the largest picture of the game (under 1 MiB), far below what
+// would take seconds to read.
+inline constexpr std::uint64_t kMaxPictureFileBytes = 16u << 20;
 
 // Decodes a PNG file (any colour type) to straight-alpha 0xAARRGGBB, whole. The path is resolved
 // case-insensitively. Returns null when the file is missing, not a PNG or larger than kMaxPictureSide or
-// kMaxPicturePixels.
+// kMaxPicturePixels, or when it is not a regular file of at most kMaxPictureFileBytes.
 std::shared_ptr<Picture> DecodePng(const std::string& path);
 // The same pixels, cropped to the rectangle of non-empty pixels; a plain 8-bit RGBA file is cropped row by
 // row while it is decoded, without ever holding the whole canvas.

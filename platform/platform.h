@@ -252,3 +252,6 @@ std::string MediaError();
 void ShowErrorMessage(const char* text);
 // The window's icon, from a PNG. Returns 0, or -1 when the picture cannot be read or there is no window.
 int SetWindowIcon(const char* path);
+// Whether the system's pointer shows over the picture: hidden while the game draws its own (from InitMedia
+// on), shown when the game has none to draw. May be called before InitMedia.
+void ShowSystemCursor(bool shown);

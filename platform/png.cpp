@@ -1,9 +1,11 @@
 // PNG reading and writing with libpng's simplified interface.
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <filesystem>
@@ -19,9 +21,9 @@ static_assert(std::endian::native == std::endian::little, "pixels are stored as 
 
 namespace platform_detail {
 
-std::shared_ptr<Picture> DecodePng(const std::string& path) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return nullptr;
+namespace {
+
+std::shared_ptr<Picture> DecodePngBytes(const std::string& bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
@@ -44,6 +46,14 @@ std::shared_ptr<Picture> DecodePng(const std::string& path) {
     }
     picture->changed();
     return picture;
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> DecodePng(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, kMaxPictureFileBytes)) return nullptr;
+    return DecodePngBytes(bytes);
 }
 
 namespace {
@@ -170,37 +180,100 @@ SharedFiles& Files() {
 
 std::shared_ptr<Picture> DecodePngCropped(const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return nullptr;
+    if (!ReadWholeFile(path, bytes, kMaxPictureFileBytes)) return nullptr;
     bool plain = false;
     auto picture = DecodePlainRgbaCropped(bytes, &plain);
     if (plain) return picture;
-    bytes.clear();
-    bytes.shrink_to_fit();
-    // Any other kind of file goes through libpng's full conversion, then is cropped.
-    picture = DecodePng(path);
+    // Any other kind of file goes through libpng's full conversion of the same bytes, then is cropped.
+    picture = DecodePngBytes(bytes);
     if (picture) Crop(*picture);
     return picture;
 }
 
+namespace {
+
+// Reads a file in pieces through a small buffer, so that checking a whole file never holds it in memory.
+class Reader {
+  public:
+    explicit Reader(int fd) : fd_(fd) {}
+    ~Reader() { ::close(fd_); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // Exactly n bytes into out, or false at the end of the file or on an error.
+    bool read(unsigned char* out, size_t n) {
+        while (n > 0) {
+            if (at_ == end_ && !fill()) return false;
+            const size_t take = std::min(n, end_ - at_);
+            std::memcpy(out, buffer_ + at_, take);
+            at_ += take;
+            out += take;
+            n -= take;
+        }
+        return true;
+    }
+    // Feeds n bytes to the running CRC without keeping them.
+    bool crc(size_t n, unsigned long* sum) {
+        while (n > 0) {
+            if (at_ == end_ && !fill()) return false;
+            const size_t take = std::min(n, end_ - at_);
+            *sum = crc32(*sum, buffer_ + at_, static_cast<uInt>(take));
+            at_ += take;
+            n -= take;
+        }
+        return true;
+    }
+
+  private:
+    bool fill() {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            at_ = 0;
+            end_ = static_cast<size_t>(n);
+            return true;
+        }
+    }
+
+    int fd_;
+    unsigned char buffer_[65536];
+    size_t at_ = 0;
+    size_t end_ = 0;
+};
+
+}  // namespace
+
 bool ReadPngSize(const std::string& path, int* width, int* height) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
+    std::uint64_t size = 0;
+    const int fd = OpenDataFile(path, kMaxPictureFileBytes, &size);
+    if (fd < 0) return false;
+    auto reader = std::make_unique<Reader>(fd);
     static const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
-    size_t at = 8;
+    unsigned char head[8];
+    if (size < 8 + 25 || !reader->read(head, 8) || std::memcmp(head, kSignature, 8) != 0) return false;
+    std::uint64_t at = 8;
     bool header = false;
+    // Every chunk up to IEND is checked against its CRC, so that a damaged file fails here, at its load.
     while (size - at >= 12) {
-        const std::uint32_t length = BigEndian32(data + at);
+        unsigned char chunk[8 + 13];
+        if (!reader->read(chunk, 8)) return false;
+        const std::uint32_t length = BigEndian32(chunk);
         if (length > size - at - 12) return false;
-        const unsigned char* type = data + at + 4;
-        const unsigned long crc = crc32(crc32(0L, nullptr, 0), type, length + 4);
-        if (crc != BigEndian32(data + at + 8 + length)) return false;
+        const unsigned char* type = chunk + 4;
+        unsigned long crc = crc32(crc32(0L, nullptr, 0), type, 4);
         if (!header) {
-            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
-            const std::uint32_t w = BigEndian32(type + 4);
-            const std::uint32_t h = BigEndian32(type + 8);
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || !reader->read(chunk + 8, 13))
+                return false;
+            crc = crc32(crc, chunk + 8, 13);
+        } else if (!reader->crc(length, &crc)) {
+            return false;
+        }
+        unsigned char stored[4];
+        if (!reader->read(stored, 4) || crc != BigEndian32(stored)) return false;
+        if (!header) {
+            const std::uint32_t w = BigEndian32(chunk + 8);
+            const std::uint32_t h = BigEndian32(chunk + 12);
             // The size comes from the header alone: anything larger than the game can show is refused before
             // a single pixel is allocated.
             if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
@@ -213,7 +286,7 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             return true;
         }
-        at += 12 + static_cast<size_t>(length);
+        at += 12 + static_cast<std::uint64_t>(length);
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "platform/prefetch.h"
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -39,6 +40,11 @@ bool DecodeAhead(double milliseconds) {
     return !queue.empty();
 }
 
+void platform_testing::WaitForDecoders() {
+    while (DecodeAhead(1000.0)) {
+    }
+}
+
 #else
 
 #include <sys/resource.h>
@@ -52,6 +58,7 @@ bool DecodeAhead(double milliseconds) {
 #include <thread>
 #include <vector>
 
+
 namespace platform_detail {
 namespace {
 
@@ -64,6 +71,7 @@ class Decoders {
             queue_.clear();
         }
         wake_.notify_all();
+        idle_.notify_all();
         for (std::thread& thread : threads_) thread.join();
     }
 
@@ -80,6 +88,12 @@ class Decoders {
     void clear() {
         std::lock_guard lock(mutex_);
         queue_.clear();
+    }
+
+    // Returns once nothing is queued and no picture is being decoded.
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return stopping_ || (queue_.empty() && working_ == 0); });
     }
 
   private:
@@ -102,13 +116,22 @@ class Decoders {
                 if (stopping_) return;
                 source = queue_.front().lock();
                 queue_.pop_front();
+                ++working_;
             }
             if (source && !source->decoded()) source->get();
+            source.reset();
+            {
+                std::lock_guard lock(mutex_);
+                --working_;
+            }
+            idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    int working_ = 0;  // pictures being decoded now
     std::deque<std::weak_ptr<PictureSource>> queue_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
@@ -133,6 +156,10 @@ void CancelPrefetch() {
 
 bool DecodeAhead(double) {
     return false;  // the decoder threads do it
+}
+
+void platform_testing::WaitForDecoders() {
+    platform_detail::D().waitUntilIdle();
 }
 
 #endif

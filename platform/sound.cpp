@@ -3,11 +3,13 @@
 // reading the file with its own decoder. The mixer is a plain function over the playing voices, called by the
 // SDL audio callback or, without an audio device, by tests through platform_testing::MixAudio.
 #include <SDL.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -145,10 +147,35 @@ bool FitsTheMixer(const vorbis_info* info) {
            info->rate >= kMinFileRate && info->rate <= kMaxFileRate;
 }
 
+// The largest sound file read at all, well above the game's longest music (a few MB).
+constexpr std::uint64_t kMaxFileBytes = 64u << 20;
+// A sound decoded whole when it is loaded (every one that is not stereo music at the mixing rate) holds at
+// most this many frames, at the file's rate and at the mixing rate: 8 MiB of 16-bit stereo, 47 s at 44.1 kHz.
+// A longer one would stall the game while it is decoded and take hundreds of MB, even if it fits the limits
+// on what a file may declare.
+constexpr std::int64_t kMaxWholeFrames = std::int64_t{2} << 20;
+
+// Opens a sound file for the decoder: only a regular file of a sane size, without blocking on a FIFO.
+bool OpenSoundFile(const std::string& resolved, OggVorbis_File* file) {
+    const int fd = OpenDataFile(resolved, kMaxFileBytes, nullptr);
+    if (fd < 0) return false;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    // Once open, the decoder owns the stream and ov_clear closes it.
+    if (ov_open_callbacks(stream, file, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+        std::fclose(stream);
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<const SoundData> Decode(const std::string& path) {
     std::string resolved = ResolvePath(path);
     OggVorbis_File file;
-    if (ov_fopen(resolved.c_str(), &file) != 0) return nullptr;
+    if (!OpenSoundFile(resolved, &file)) return nullptr;
     vorbis_info* info = ov_info(&file, -1);
     const std::int64_t maxFrames = FitsTheMixer(info) ? kMaxSeconds * info->rate : 0;
     if (maxFrames == 0 || ov_pcm_total(&file, -1) > maxFrames) {
@@ -166,6 +193,13 @@ std::shared_ptr<const SoundData> Decode(const std::string& path) {
         data->streamFrames = static_cast<size_t>(total);
         return data;
     }
+    // Decoded whole: the declared length is held to the limit before anything is decoded, the decoded one
+    // (which may differ) while decoding.
+    const std::int64_t maxWholeFrames = std::min(kMaxWholeFrames, kMaxWholeFrames * rate / kMixRate);
+    if (total > maxWholeFrames) {
+        ov_clear(&file);
+        return nullptr;
+    }
     std::vector<std::int16_t> stereo;  // at the file's rate
     char buffer[16384];
     int section = 0;
@@ -175,7 +209,7 @@ std::shared_ptr<const SoundData> Decode(const std::string& path) {
         if (n == OV_HOLE) continue;
         if (n <= 0) break;
         // The declared length can be missing or wrong: the decoded one is held to the same limit.
-        if (static_cast<std::int64_t>(stereo.size() / 2) > maxFrames) {
+        if (static_cast<std::int64_t>(stereo.size() / 2) > maxWholeFrames) {
             ov_clear(&file);
             return nullptr;
         }

@@ -44,6 +44,8 @@ void PushFocus(bool focused);
 // Resizes the window as a player would and processes the resulting events.
 bool SetWindowSize(int width, int height);
 bool IsFullScreen();
+// Whether the system's pointer shows over the picture (ShowSystemCursor).
+bool SystemCursorShown();
 // The window's whole picture as the renderer shows it (the presented picture scaled into the window, bars
 // included), 0xAARRGGBB pixels row by row, with its size in pixels. Empty on failure.
 std::vector<std::uint32_t> ShownWindow(int* width, int* height);
@@ -111,5 +113,7 @@ int LiveSounds();
 int LiveFonts();
 // Bytes held by the fonts' caches of rendered lines (bounded per font; they fill and empty as the game runs).
 long TextCacheBytes();
+// Returns once the background picture decoders have nothing queued and nothing in hand (and hold no file).
+void WaitForDecoders();
 
 }  // namespace platform_testing

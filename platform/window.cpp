@@ -55,7 +55,8 @@ struct WindowNote {
 struct WindowState {
     // Settings recorded before InitMedia.
     bool windowed = true;
-    std::string title;  // Shift_JIS
+    std::string title;          // Shift_JIS
+    bool systemCursor = false;  // the system's pointer shows over the picture
 
     bool headless = false;
     bool yesNoAnswer = false;
@@ -564,8 +565,8 @@ int InitMedia() {
         SDL_Quit();
         return -1;
     }
-    // The game draws its own cursor.
-    SDL_ShowCursor(SDL_DISABLE);
+    // The game draws its own cursor, unless it has none to draw.
+    SDL_ShowCursor(w.systemCursor ? SDL_ENABLE : SDL_DISABLE);
     SDL_SetWindowMinimumSize(w.window, kScreenWidth / 2, kScreenHeight / 2);
     w.windowedSize = {kScreenWidth, kScreenHeight};
     w.focused = true;
@@ -690,6 +691,17 @@ std::string platform_testing::LastTickLabel() {
 
 std::string platform_testing::WindowNote() {
     return ShownNote();
+}
+
+void ShowSystemCursor(bool shown) {
+    WindowState& w = W();
+    w.systemCursor = shown;
+    if (w.started) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool platform_testing::SystemCursorShown() {
+    WindowState& w = W();
+    return w.started ? SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE : w.systemCursor;
 }
 
 const std::vector<std::uint32_t>& platform_testing::PresentedPixels() {

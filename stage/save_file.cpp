@@ -1,5 +1,6 @@
 #include "stage/save_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <random>
 
 #include "story/inventory.h"
 #include "world/content.h"
@@ -52,21 +56,22 @@ bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// Creates the temporary file new, so that nothing left in its place (a link, a read-only file, a FIFO from an
-// interrupted or tampered save) is ever written through. Where the usual name cannot be cleared (a
-// directory), a unique name beside it is used instead. Returns the descriptor, or -1 with errno set.
-int CreateTemporary(std::string& temporary) {
+// Creates a temporary file of its own beside the save, under a name no other process uses at the same time
+// (the process id and a random part), new (O_EXCL), so that nothing in its place (a link, another game's
+// unfinished save) is ever written through or removed. Private to the player (0600 less the umask). Returns
+// the descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& path, std::string& temporary) {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    if (::unlink(temporary.c_str()) == 0 || errno == ENOENT) {
-        const int fd = ::open(temporary.c_str(), kFlags, 0644);
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (std::uint64_t bits = random(), i = 0; i < 8; ++i, bits /= 36) suffix += kLetters[bits % 36];
+        temporary = path + kTemporaryInfix + std::to_string(::getpid()) + "-" + suffix;
+        const int fd = ::open(temporary.c_str(), kFlags, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
-    std::string unique = temporary + ".XXXXXX";
-    const int fd = ::mkostemp(unique.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    ::fchmod(fd, 0644);
-    temporary = unique;
-    return fd;
+    return -1;
 }
 
 // Makes the rename itself durable; some file systems refuse to sync a directory, which costs nothing but
@@ -102,8 +107,8 @@ std::vector<unsigned char> Serialise(const World& world, const Inventory& invent
 
 Result Write(const World& world, const Inventory& inventory, const std::string& path) {
     const std::vector<unsigned char> record = Serialise(world, inventory);
-    std::string temporary = path + ".tmp";
-    const int fd = CreateTemporary(temporary);
+    std::string temporary;
+    const int fd = CreateTemporary(path, temporary);
     if (fd < 0) return Failed("cannot create " + temporary, errno);
     Result result{true, {}};
     if (!WriteAll(fd, record)) {
@@ -116,6 +121,7 @@ Result Write(const World& world, const Inventory& inventory, const std::string& 
         result = Failed("cannot replace " + path, errno);
     }
     if (!result.ok) {
+        // Only the file this save made is removed, never one another game may still be writing.
         ::unlink(temporary.c_str());
         return result;
     }
@@ -168,6 +174,68 @@ Result Restore(World& world, Inventory& inventory, const std::string& path) {
         in += 4;
     }
     return {true, {}};
+}
+
+bool IsRecord(const std::string& bytes) {
+    if (bytes.size() != kRecordSize) return false;
+    return IsSceneName(std::string(bytes.data(), strnlen(bytes.data(), kSceneNameSize - 1)));
+}
+
+bool IsRegularFile(const std::string& path, FileIdentity* identity) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (identity != nullptr) {
+        *identity = {status.st_dev, status.st_ino, status.st_size,
+                     status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec};
+    }
+    return true;
+}
+
+Result MoveAside(const std::string& path, std::string& movedTo) {
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".bad-" + date;
+    for (int n = 1; n <= 1000; ++n) {
+        movedTo = n == 1 ? base : base + "-" + std::to_string(n);
+        // Never over an earlier file kept aside.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, movedTo.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolderOf(path);
+            return {true, {}};
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return Failed("cannot rename " + path + " to " + movedTo, errno);
+        // A file system without the exclusive rename: look first.
+        struct stat status;
+        if (::lstat(movedTo.c_str(), &status) == 0) continue;
+        if (std::rename(path.c_str(), movedTo.c_str()) == 0) {
+            SyncFolderOf(path);
+            return {true, {}};
+        }
+        return Failed("cannot rename " + path + " to " + movedTo, errno);
+    }
+    return Failed("cannot find a free name to keep " + path);
+}
+
+int RemoveLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    const std::string prefix = file.filename().string() + kTemporaryInfix;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string leftover = (std::filesystem::path(folder) / name).string();
+        // Only plain files the game may have left; a link or a folder of that name is not ours.
+        if (IsRegularFile(leftover, nullptr) && ::unlink(leftover.c_str()) == 0) ++removed;
+    }
+    ::closedir(directory);
+    return removed;
 }
 
 }  // namespace save_file

@@ -2,6 +2,8 @@
 // every item, as a flat little-endian record of 1396 bytes in key order, without header.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@ namespace save_file {
 
 constexpr const char* kPath = "save.dat";
 constexpr std::size_t kSceneNameSize = 256;
+// The record's size with the game's 136 world objects and 13 items.
+constexpr std::size_t kRecordSize = 1396;
+// A save's temporary files are named the save's name, this, the process id, a dash and a random part.
+constexpr const char* kTemporaryInfix = ".tmp-";
 // Larger files are not saves of this game and are not read at all.
 constexpr long kMaxFileSize = 64 * 1024;
 
@@ -35,5 +41,30 @@ Result Write(const World& world, const Inventory& inventory, const std::string& 
 // Restores a save into a freshly built world and inventory. Only a regular file of a sane size that holds a
 // whole record naming one of the scenes is applied; anything else restores nothing and says why.
 Result Restore(World& world, Inventory& inventory, const std::string& path = kPath);
+
+// True when the bytes are a whole record as the game writes it: exactly kRecordSize bytes naming one of the
+// scenes.
+bool IsRecord(const std::string& bytes);
+
+// Which file a path named when it was looked at, to tell later whether it is still the same one.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0;  // nanoseconds
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// True when the path itself (not followed) is a regular file; its identity goes to `identity` if given.
+bool IsRegularFile(const std::string& path, FileIdentity* identity);
+
+// Renames a save the game cannot read to "<path>.bad-<date>-<time>" (with "-2", "-3"... when that is taken),
+// so that the next save does not replace it. `movedTo` gets the new name.
+Result MoveAside(const std::string& path, std::string& movedTo);
+
+// Removes the temporary files that saves to `path` left behind when the game was killed in the middle of
+// one. Only for the game that holds the save folder: another one could still be writing its own. Returns how
+// many were removed.
+int RemoveLeftoverTemporaries(const std::string& path);
 
 }  // namespace save_file

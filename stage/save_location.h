@@ -16,4 +16,11 @@ bool Exists();
 // with the reason on stderr when it cannot be created.
 bool EnsureFolder();
 
+// One game at a time keeps a save folder: an advisory lock on the folder, held until the game ends (or
+// ReleaseFolder). Busy when another running game holds it; Unavailable when the folder does not exist (yet)
+// or cannot be locked, which leaves saving as safe as without the lock.
+enum class Claim { Held, Busy, Unavailable };
+Claim ClaimFolder();
+void ReleaseFolder();
+
 }  // namespace save_location

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "stage/save_file.h"
 #include "stage/save_location.h"
+#include "stage/stage_texts.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
 #include "ui/screen_rect.h"
@@ -22,9 +22,14 @@ Stage::Stage(int continueGame) {
     inventory = std::make_unique<Inventory>();
     if (continueGame == 1) {
         const save_file::Result restored = save_file::Restore(*world, *inventory, save_location::Path());
+        restoredFromSave = restored.ok;
         if (!restored) {
             std::fprintf(stderr, "mirelunde: the saved game cannot be continued, starting anew: %s\n",
                          restored.error.c_str());
+            // The file stays as it is until the first save, which first puts it aside.
+            save_file::FileIdentity identity;
+            if (save_file::IsRegularFile(save_location::Path(), &identity)) unreadableSave = identity;
+            showRemarkOnStart = true;
         }
     }
     cursor = std::make_unique<Cursor>();
@@ -33,6 +38,9 @@ Stage::Stage(int continueGame) {
     messageWindow = std::make_unique<MessageWindow>();
     saveIcon = LoadImageFile("data/image/system/save.png");
     saveIconHover = LoadImageFile("data/image/system/save2.png");
+    // A continue that restored nothing says so at once, so that the player does not take the entrance for
+    // the saved game.
+    if (showRemarkOnStart) showRemark(stage_texts::Remark::SaveUnreadable);
 }
 
 Stage::~Stage() {
@@ -59,24 +67,44 @@ void Stage::update(const FrameInput& input) {
 
 void Stage::saveCheck(const FrameInput& input) {
     // Where the save is kept after the write (the browser's storage), a failure is known only later.
-    if (TakeKeepFailure()) showSaveFailure();
+    if (TakeKeepFailure()) showRemark(stage_texts::Remark::SaveFailed);
     if (input.clicked != 1 || !overSaveIcon(input.x, input.y)) return;
     // A save that fails keeps the previous one, says why on stderr and tells the player in the remark window;
     // success stays silent.
-    if (!save_location::EnsureFolder()) {
-        showSaveFailure();
+    if (!save_location::EnsureFolder() || !keepUnreadableSave()) {
+        showRemark(stage_texts::Remark::SaveFailed);
         return;
     }
     if (const save_file::Result saved = save_file::Write(*world, *inventory, save_location::Path()); !saved) {
         std::fprintf(stderr, "mirelunde: the game could not be saved: %s\n", saved.error.c_str());
-        showSaveFailure();
+        showRemark(stage_texts::Remark::SaveFailed);
         return;
     }
     KeepWrittenFiles();
 }
 
-void Stage::showSaveFailure() {
-    messageWindow->text = InEnglish() ? "The game could not be saved." : Sjis("記録できませんでした");
+bool Stage::keepUnreadableSave() {
+    if (!unreadableSave) return true;
+    // Only the very file that could not be read; one put there since is a save like any other.
+    save_file::FileIdentity now;
+    if (!save_file::IsRegularFile(save_location::Path(), &now) || now != *unreadableSave) {
+        unreadableSave.reset();
+        return true;
+    }
+    std::string keptAs;
+    if (const save_file::Result moved = save_file::MoveAside(save_location::Path(), keptAs); !moved) {
+        // Saving over it would lose it for good.
+        std::fprintf(stderr, "mirelunde: the game was not saved, to keep the unreadable save: %s\n",
+                     moved.error.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "mirelunde: the save that could not be read is kept as %s\n", keptAs.c_str());
+    unreadableSave.reset();
+    return true;
+}
+
+void Stage::showRemark(stage_texts::Remark remark) {
+    messageWindow->text = stage_texts::Text(remark);
     messageWindow->visible = 1;
 }
 

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "stage/save_file.h"
+#include "stage/stage_texts.h"
 #include "story/director.h"
 #include "story/inventory.h"
 #include "ui/cursor.h"
@@ -20,8 +23,9 @@ class Stage {
     std::unique_ptr<Inventory> inventory;
     std::unique_ptr<Director> director;
     std::unique_ptr<MessageWindow> messageWindow;
-    int saveIcon = -1;       // "data/image/system/save.png"
-    int saveIconHover = -1;  // "data/image/system/save2.png"
+    int saveIcon = -1;              // "data/image/system/save.png"
+    int saveIconHover = -1;         // "data/image/system/save2.png"
+    bool restoredFromSave = false;  // the world and inventory came from the save file
 
     // continueGame 1 restores the save file into the new world and inventory.
     explicit Stage(int continueGame);
@@ -40,5 +44,12 @@ class Stage {
 
   private:
     void saveCheck(const FrameInput& input);
-    void showSaveFailure();
+    // Before the first save replaces a save that could not be read, it is renamed aside. False when that
+    // fails, and the save must not be written.
+    bool keepUnreadableSave();
+    void showRemark(stage_texts::Remark remark);
+
+    // The save file that a continue could not read, while it is still in place.
+    std::optional<save_file::FileIdentity> unreadableSave;
+    bool showRemarkOnStart = false;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes what the game reads from outside (the save file through a continued game, PNG pictures, OGG sounds and
-# the event text box's scripts) with libFuzzer, AddressSanitizer and UBSan, for as long as asked.
+# Fuzzes what the game reads from outside (the save file through a continued game, PNG pictures, OGG sounds,
+# the event text box's scripts and whatever sits in a file's place) with libFuzzer, AddressSanitizer and UBSan, for
+# as long as asked.
 #
-#   bash tools/fuzz.sh [seconds per target, 0 = until stopped] [target ...]    (targets: save png ogg text_box)
+#   bash tools/fuzz.sh [seconds per target, 0 = until stopped] [target ...]    (targets: save png ogg text_box files)
 #
 # Each target starts from its seed corpus in fuzz/corpus/ and the reproducers of fixed faults in
 # fuzz/regressions/, and keeps what it finds new in build-fuzz/corpus/. A crash, leak, hang or oversized
@@ -14,14 +15,14 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(save png ogg text_box)
+[ ${#targets[@]} -eq 0 ] && targets=(save png ogg text_box files)
 
 if ! command -v clang++ > /dev/null; then
     echo "fuzz: clang++ is needed (bash tools/install-deps.sh installs it)" >&2
     exit 1
 fi
 
-declare -A max_len=([save]=1600 [png]=8192 [ogg]=8192 [text_box]=512)
+declare -A max_len=([save]=1600 [png]=8192 [ogg]=8192 [text_box]=512 [files]=8192)
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # fontconfig's caches live as long as the process; they are not the game's leaks.

@@ -4,7 +4,11 @@
 #include "ui/frame_input.h"
 
 Cursor::Cursor() {
-    LoadImageStrip("data/image/system/cursor.png", kFrameCount, kFrameCount, 1, 40, 40, frames);
+    // Without its pictures (a damaged file) the game would have no pointer at all: the system's shows
+    // instead.
+    const bool loaded =
+        LoadImageStrip("data/image/system/cursor.png", kFrameCount, kFrameCount, 1, 40, 40, frames) == 0;
+    ShowSystemCursor(!loaded);
 }
 
 void Cursor::draw(const FrameInput& input) const {

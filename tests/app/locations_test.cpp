@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,19 +128,31 @@ TEST(SaveFolder, FlagThenXdgDataHomeThenHome) {
     }
 }
 
+// A whole save record as the game writes it, in the given scene, its flags all `flag`.
+std::string Record(const char* scene, char flag = '\x01') {
+    std::string bytes(1396, flag);
+    std::fill(bytes.begin(), bytes.begin() + 256, '\0');
+    std::copy(scene, scene + std::strlen(scene), bytes.begin());
+    return bytes;
+}
+
 TEST(OldSave, IsCopiedOnceNeverOverwritesAndIsKept) {
     TempDir dir;
     const fs::path oldSave = dir.path() / "work/save.dat";
     const fs::path newSave = dir.path() / "xdg/mirelunde/save.dat";
-    const std::string oldBytes(1396, '\x01');
+    const std::string oldBytes = Record("seesaw");
     WriteAll(oldSave, oldBytes);
     std::string error;
 
-    // First start: copied, with the folder created, and the old file left as it was.
+    // First start: copied, with the folder created, and the old file left as it was; the copy is the
+    // player's alone.
+    const mode_t previous = ::umask(022);
     EXPECT_EQ(app::CopyOldSave(oldSave.string(), newSave.string(), error), app::OldSaveCopy::Copied) << error;
+    ::umask(previous);
     EXPECT_EQ(ReadAll(newSave), oldBytes);
     EXPECT_EQ(ReadAll(oldSave), oldBytes);
-    EXPECT_EQ(fs::status(newSave).permissions() & fs::perms::others_read, fs::perms::others_read);
+    EXPECT_EQ(fs::status(newSave).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     // The player saves in the new place; a later start must not bring the old save back.
     WriteAll(newSave, std::string(1396, '\x02'));
@@ -158,6 +173,30 @@ TEST(OldSave, OnlyARegularFileIsCopied) {
         {"directory", [](const fs::path& p) { fs::create_directories(p); }},
         {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
         {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        // A link, even to a whole save: planted by whoever can write the working folder, it could point at
+        // any file the player can read.
+        {"link to a save",
+         [](const fs::path& p) {
+             WriteAll(p.parent_path() / "private", Record("street"));
+             fs::create_symlink(p.parent_path() / "private", p);
+         }},
+        {"link to a private file",
+         [](const fs::path& p) {
+             WriteAll(p.parent_path() / "private", std::string(1000, 's'));
+             fs::permissions(p.parent_path() / "private", fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_symlink(p.parent_path() / "private", p);
+         }},
+        {"a byte short", [](const fs::path& p) { WriteAll(p, Record("street").substr(1)); }},
+        {"a byte long", [](const fs::path& p) { WriteAll(p, Record("street") + "x"); }},
+        {"64 KiB", [](const fs::path& p) { WriteAll(p, std::string(64 * 1024, 's')); }},
+        {"no scene's name", [](const fs::path& p) { WriteAll(p, Record("kitchen")); }},
+        {"owned by another user",
+         [](const fs::path& p) {
+             // Only a privileged test run can give a file away; otherwise the case places nothing.
+             if (::geteuid() != 0) return;
+             WriteAll(p, Record("street"));
+             ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+         }},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -169,6 +208,44 @@ TEST(OldSave, OnlyARegularFileIsCopied) {
                   app::OldSaveCopy::NothingToCopy)
             << c.name << ": " << error;
         EXPECT_FALSE(fs::exists(newSave)) << c.name;
+        EXPECT_FALSE(fs::exists(newSave.parent_path())) << c.name;
+    }
+    // The same file owned by the player is copied.
+    TempDir dir;
+    WriteAll(dir.path() / "save.dat", Record("street"));
+    std::string error;
+    EXPECT_EQ(
+        app::CopyOldSave((dir.path() / "save.dat").string(), (dir.path() / "new/save.dat").string(), error),
+        app::OldSaveCopy::Copied)
+        << error;
+}
+
+TEST(DataFolder, TheCursorPictureMustBeAFile) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& cursor);
+        bool isData;
+    };
+    const Case cases[] = {
+        {"file", [](const fs::path& c) { WriteAll(c, "png"); }, true},
+        {"directory", [](const fs::path& c) { fs::create_directories(c); }, false},
+        {"fifo",
+         [](const fs::path& c) {
+             fs::create_directories(c.parent_path());
+             ASSERT_EQ(::mkfifo(c.c_str(), 0644), 0);
+         },
+         false},
+        {"link to /dev/zero",
+         [](const fs::path& c) {
+             fs::create_directories(c.parent_path());
+             fs::create_symlink("/dev/zero", c);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        c.make(dir.path() / "data/image/system/cursor.png");
+        EXPECT_EQ(app::IsDataFolder((dir.path() / "data").string()), c.isData) << c.name;
     }
 }
 

@@ -1,8 +1,12 @@
 // The built game started as a player would, for what it cannot run without: each missing piece gives exit
 // status 1 and a line naming what is missing and where it was looked for; a wrong command line gives 2.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +146,48 @@ TEST_F(Startup, CommandLineAnswersWithoutStartingTheGame) {
         EXPECT_NE(o.err.find(c.inErr), std::string::npos) << c.arguments << ": " << o.err;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "xdg")) << "nothing is written for a command-line answer";
+}
+
+TEST_F(Startup, ASecondGameOnTheSameSaveFolderStopsAndSaysWhy) {
+    // Another game holds the save folder for as long as it runs.
+    const fs::path saves = dir.path() / "saves";
+    fs::create_directories(saves);
+    const int held = ::open(saves.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const std::string arguments =
+        "--windowed --datadir '" + fakeData() + "' --savedir '" + saves.string() + "'";
+    const Outcome second = run(arguments, "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find("another mirelunde is running with this save folder (" + saves.string() + ")"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.err.find("no display"), std::string::npos) << "it stops before opening a window";
+    ::close(held);
+    // Once the other game is gone, it goes on (here to the missing display).
+    const Outcome alone = run(arguments, "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(alone.err.find("another mirelunde"), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("no display"), std::string::npos) << alone.err;
+}
+
+TEST_F(Startup, AClosedPipeOnStandardOutputLosesTheTextNotTheGame) {
+    // As in `mirelunde --help | less` with the pager quit at once: the pipe has no reader any more.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever this test program does
+        ::dup2(ends[1], 1);
+        ::execl(MIRELUNDE_GAME_PROGRAM, "mirelunde", "--help", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -131,4 +131,89 @@ bool DamageOgg(const std::string& path, long rate, long long lastGranule) {
     return static_cast<bool>(out.flush());
 }
 
+std::string WriteLongSilence(const std::string& path, int rate, long long seconds) {
+    const std::string sample = path + ".short";
+    if (WriteOgg(sample, rate, 1, rate * 2, [](int, int) { return 0.0f; }).empty()) return {};
+    std::ifstream in(sample, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(sample.c_str());
+
+    // The short stream's packets.
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_stream_state in_stream;
+    bool started = false;
+    std::vector<std::vector<unsigned char>> packets;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (!started) {
+            ogg_stream_init(&in_stream, ogg_page_serialno(&page));
+            started = true;
+        }
+        ogg_stream_pagein(&in_stream, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&in_stream, &packet) == 1) {
+            packets.emplace_back(packet.packet, packet.packet + packet.bytes);
+        }
+    }
+    if (started) ogg_stream_clear(&in_stream);
+    ogg_sync_clear(&sync);
+    if (packets.size() < 8) return {};
+
+    // The block size of the repeated packet, from the headers.
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    auto asPacket = [](std::vector<unsigned char>& data, long number) {
+        ogg_packet packet{};
+        packet.packet = data.data();
+        packet.bytes = static_cast<long>(data.size());
+        packet.b_o_s = number == 0;
+        packet.packetno = number;
+        packet.granulepos = number < 3 ? 0 : -1;
+        return packet;
+    };
+    bool ok = true;
+    for (long i = 0; i < 3 && ok; ++i) {
+        ogg_packet header = asPacket(packets[static_cast<size_t>(i)], i);
+        ok = vorbis_synthesis_headerin(&info, &comment, &header) == 0;
+    }
+    std::vector<unsigned char>& middle = packets[packets.size() / 2];
+    ogg_packet probe = asPacket(middle, 3);
+    const long block = ok ? vorbis_packet_blocksize(&info, &probe) : -1;
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    if (block <= 0) return {};
+
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return {};
+    ogg_stream_state out;
+    ogg_stream_init(&out, 7);
+    for (long i = 0; i < 3; ++i) {
+        ogg_packet header = asPacket(packets[static_cast<size_t>(i)], i);
+        ogg_stream_packetin(&out, &header);
+        if (i == 0 || i == 2) {
+            while (ok && ogg_stream_flush(&out, &page) != 0) ok = WritePage(file, page);
+        }
+    }
+    // The first audio packet gives no samples, each one after it half a block.
+    const long long total = seconds * rate;
+    const long long count = total / (block / 2) + 1;
+    for (long long n = 0; n < count && ok; ++n) {
+        ogg_packet packet = asPacket(middle, 3 + static_cast<long>(n));
+        packet.granulepos = n * (block / 2);
+        packet.e_o_s = n + 1 == count;
+        ogg_stream_packetin(&out, &packet);
+        while (ok && ogg_stream_pageout(&out, &page) != 0) ok = WritePage(file, page);
+    }
+    while (ok && ogg_stream_flush(&out, &page) != 0) ok = WritePage(file, page);
+    ogg_stream_clear(&out);
+    ok = std::fclose(file) == 0 && ok;
+    return ok ? path : std::string();
+}
+
 }  // namespace platform_test

@@ -20,4 +20,9 @@ std::string WriteTone(const std::string& path, int rate, int channels, int frame
 // that the decoder still reads the file. Returns false when the file does not look as WriteOgg leaves it.
 bool DamageOgg(const std::string& path, long rate, long long lastGranule);
 
+// Writes `seconds` of mono silence at `rate` Hz as a real, fully decodable stream, without encoding it all: a
+// short silent encoding's audio packet is repeated, each adding half a block. Hours of silence take a few
+// hundred KB and a fraction of a second. Returns the path, or an empty string on failure.
+std::string WriteLongSilence(const std::string& path, int rate, long long seconds);
+
 }  // namespace platform_test

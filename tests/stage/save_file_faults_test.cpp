@@ -250,9 +250,9 @@ TEST_F(SaveFileFaults, WhateverIsLeftAsTheTemporaryFileTheSaveLandsWholeAndTouch
         EXPECT_EQ(ReadFile(save()), seesaw) << c.name;
         EXPECT_EQ(ReadFile(directory() / "victim"), victim) << c.name;
         EXPECT_TRUE(fs::is_character_file("/dev/full"));
-        // A directory is left alone; anything else in its place was removed, and no stray file remains.
-        const bool directoryLeft = left == fs::file_type::directory;
-        EXPECT_EQ(fs::exists(fs::symlink_status(temporary())), directoryLeft) << c.name;
+        // Whatever is there may be another game's unfinished save: it is left as it was, and the save leaves
+        // no stray file of its own.
+        EXPECT_EQ(fs::symlink_status(temporary()).type(), left) << c.name;
         EXPECT_EQ(OtherFiles(directory(), {"save.dat", "save.dat.tmp", "victim"}), std::vector<std::string>{})
             << c.name;
     }
@@ -336,6 +336,7 @@ TEST_F(SaveFileFaults, KillingTheSaverAtAnyMomentLeavesTheOldOrTheNewSave) {
     }
     std::mt19937 random(2026);
     int killedMidway = 0;
+    std::size_t leftovers = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -359,17 +360,24 @@ TEST_F(SaveFileFaults, KillingTheSaverAtAnyMomentLeavesTheOldOrTheNewSave) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
-        if (fs::exists(temporary())) ++killedMidway;
+        const std::vector<std::string> left = OtherFiles(directory(), {"save.dat"});
+        if (left.size() > leftovers) ++killedMidway;
+        leftovers = left.size();
         const Bytes bytes = ReadFile(save());
         ASSERT_TRUE(bytes == states[0] || bytes == states[1])
             << "kill " << kill << ": " << bytes.size() << " bytes";
         ASSERT_TRUE(save_file::Restore(*stage.world, *stage.inventory)) << "kill " << kill;
         ASSERT_EQ(save_file::Serialise(*stage.world, *stage.inventory), bytes) << "kill " << kill;
     }
-    EXPECT_EQ(OtherFiles(directory(), {"save.dat", "save.dat.tmp"}), std::vector<std::string>{});
-    // Kills that left a temporary file behind fell inside a save; the next save cleared each of them.
+    // Kills that left a temporary file behind fell inside a save. The next save leaves them, as another game
+    // may still be writing its own; the game that holds the folder removes them, and nothing else.
     std::printf("%d kills, %d of them during a save\n", kKills, killedMidway);
     EXPECT_GT(killedMidway, 0);
+    for (const std::string& name : OtherFiles(directory(), {"save.dat"})) {
+        EXPECT_EQ(name.rfind(std::string("save.dat") + save_file::kTemporaryInfix, 0), 0u) << name;
+    }
+    EXPECT_EQ(save_file::RemoveLeftoverTemporaries(save().string()), static_cast<int>(leftovers));
+    EXPECT_EQ(OtherFiles(directory(), {"save.dat"}), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,23 +1,32 @@
 // Soak test: plays the game through its real screen root with random clicks, keys, saves, continues and
-// returns to the title, unpaced, and fails when memory or handles keep growing.
+// returns to the title, unpaced, and fails when memory or handles keep growing, or when it did not really
+// save and continue.
 //
 //   soak [frames = 20000] [seed = 1] [rounds = 10]
 //
 // Runs from a folder holding the built data/ (the build folder), in a scratch folder of its own so that the
-// player's save.dat is never touched. After every round it goes back to the title and measures the resident
-// memory, the open file descriptors and the platform's live images, sounds and fonts; every round after the
-// first must stay within the first round's figures (memory within a small allowance).
+// player's save.dat is never touched. After every round it goes back to the title, lets the background
+// decoders finish, and measures the resident memory, the open file descriptors and the platform's live
+// images, sounds and fonts. Handles must stay within the first round's figures. Memory is judged by its
+// trend: the least-squares slope over the rounds after the first, per frame, must stay below a leak that
+// would be noticed in an hour of play; a single round may also not jump beyond the first by a wide margin.
+// The run must have saved in every round after the first (the save file replaced) and continued a saved game
+// in at least a quarter as many games as there are rounds, each continue restoring the very scene the save
+// file names.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
 #include "platform/platform.h"
@@ -26,6 +35,7 @@
 #include "sequence/game/play.h"
 #include "sequence/parent.h"
 #include "sequence/title.h"
+#include "stage/stage.h"
 #include "ui/frame_input.h"
 
 namespace {
@@ -36,6 +46,10 @@ namespace fs = std::filesystem;
 // and remarks are read (up to 256 lines per font, tens of MiB in all); they are bounded by construction and
 // counted apart, so that a leak shows as growth of the rest.
 constexpr long kMemoryAllowance = 8L << 20;
+// The steepest memory trend allowed, in bytes per frame: 64 bytes is under 14 MiB in an hour of play at 60
+// frames a second, well above the allocator's noise here (about 12 bytes, give or take 7) and far below a
+// leak of a frame's work.
+constexpr double kTrendAllowance = 64.0;
 constexpr int kSpaceKey = 57;
 
 struct Figures {
@@ -68,6 +82,8 @@ long OpenDescriptors() {
 }
 
 Figures Measure() {
+    // A picture being decoded in the background holds its file open for a moment: counted when they rest.
+    platform_testing::WaitForDecoders();
     // Memory the allocator keeps free for later is handed back first, so that only live memory is counted.
     ::malloc_trim(0);
     return {ResidentBytes(),
@@ -142,9 +158,33 @@ class RandomPlayer {
 struct Counts {
     long frames = 0;
     long games = 0;
-    long continued = 0;
+    long continued = 0;      // games that began with the save restored
+    long falseRestores = 0;  // ... whose scene is not the one the save file names
     long saves = 0;
 };
+
+// The scene name a save file holds, or empty.
+std::string SavedScene() {
+    std::ifstream in("save.dat", std::ios::binary);
+    char name[256] = {};
+    in.read(name, sizeof name);
+    return in.gcount() == sizeof name ? std::string(name, strnlen(name, sizeof name)) : std::string();
+}
+
+// The least-squares slope of values over their indices.
+double Slope(const std::vector<double>& values) {
+    const double n = static_cast<double>(values.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double x = static_cast<double>(i);
+        sx += x;
+        sy += values[i];
+        sxx += x * x;
+        sxy += x * values[i];
+    }
+    const double d = n * sxx - sx * sx;
+    return d == 0 ? 0 : (n * sxy - sx * sy) / d;
+}
 
 class Soak {
   public:
@@ -190,7 +230,11 @@ class Soak {
         const auto* game = dynamic_cast<const Sequence::Game::Parent*>(Sequence::root->child.get());
         if (game != nullptr && game != lastGame_) {
             ++counts.games;
-            if (dynamic_cast<const Sequence::Game::Play*>(game->phase.get()) != nullptr) ++counts.continued;
+            const auto* play = dynamic_cast<const Sequence::Game::Play*>(game->phase.get());
+            if (play != nullptr && play->stage && play->stage->restoredFromSave) {
+                ++counts.continued;
+                if (play->stage->world->currentScene != SavedScene()) ++counts.falseRestores;
+            }
         }
         lastGame_ = game;
         struct stat status {};
@@ -241,7 +285,10 @@ int main(int argc, char** argv) {
     bool ok = PresentFrame() == 0;
     Figures first;
     Figures last;
+    std::vector<double> memory;  // live memory after each round from the second on
+    long savesAfterFirst = 0;
     for (long round = 1; ok && round <= rounds; ++round) {
+        const long savesBefore = soak.counts.saves;
         const long end = frames * round / rounds;
         while (ok && soak.counts.frames < end) ok = soak.frame();
         ok = ok && soak.toTitle();
@@ -263,6 +310,34 @@ int main(int argc, char** argv) {
             std::printf("round %ld: grew beyond the first round (%s)\n", round, Describe(first).c_str());
             ok = false;
         }
+        if (round > 1) {
+            memory.push_back(static_cast<double>(last.rss - last.textCache));
+            if (soak.counts.saves > savesBefore) ++savesAfterFirst;
+        }
+    }
+    // The judgement over the whole run.
+    const double framesPerRound = static_cast<double>(frames) / static_cast<double>(rounds);
+    const double trend = memory.size() >= 3 ? Slope(memory) / framesPerRound : 0;
+    std::printf("memory trend after the first round: %.1f bytes per frame (allowed %.0f), %.1f MiB an hour\n",
+                trend, kTrendAllowance, trend * 216000 / (1 << 20));
+    if (ok && trend > kTrendAllowance) {
+        std::printf("memory keeps growing\n");
+        ok = false;
+    }
+    if (ok && savesAfterFirst < rounds - 1) {
+        std::printf("saved in only %ld of the %ld rounds after the first\n", savesAfterFirst, rounds - 1);
+        ok = false;
+    }
+    // The random player plays long games: about one game a round, most of them continued.
+    const long neededRestores = std::max(1L, (rounds + 3) / 4);
+    if (ok && soak.counts.continued < neededRestores) {
+        std::printf("only %ld games continued from a save (at least %ld needed)\n", soak.counts.continued,
+                    neededRestores);
+        ok = false;
+    }
+    if (ok && soak.counts.falseRestores != 0) {
+        std::printf("%ld continued games were not in the saved scene\n", soak.counts.falseRestores);
+        ok = false;
     }
     app::ShutDown();
     platform_testing::SetPumpHook({});
@@ -272,6 +347,6 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     fs::current_path(data.parent_path(), ignored);
     fs::remove_all(scratch, ignored);
-    std::printf("soak: %s\n", ok ? "no growth after the first round" : "FAILED");
+    std::printf("soak: %s\n", ok ? "saved, continued, no growth after the first round" : "FAILED");
     return ok ? 0 : 1;
 }
