@@ -241,6 +241,11 @@ namespace {
 // sizes, so that a file name would read with spaces. Looked up in fontconfig's own configuration, where
 // sans-serif is not bent to a Japanese face by the game's aliases.
 bool FindLatinFace(FontFile& out) {
+#ifdef __EMSCRIPTEN__
+    // The browser build carries no such face; the notes use the game's own.
+    (void)out;
+    return false;
+#else
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"));
     if (pattern == nullptr) return false;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -258,6 +263,7 @@ bool FindLatinFace(FontFile& out) {
     }
     FcPatternDestroy(match);
     return found;
+#endif
 }
 
 bool OpenNoteFonts(int pixelSize) {

@@ -191,6 +191,23 @@ bool IsRegularFile(const std::string& path, FileIdentity* identity) {
     return true;
 }
 
+namespace {
+
+// Renames without replacing what is there; fails with EEXIST when something is, or with ENOSYS or EINVAL
+// where the file system cannot do it (the browser's has no such rename).
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#else
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
+}
+
+}  // namespace
+
 Result MoveAside(const std::string& path, std::string& movedTo) {
     char date[32];
     const std::time_t now = std::time(nullptr);
@@ -201,7 +218,7 @@ Result MoveAside(const std::string& path, std::string& movedTo) {
     for (int n = 1; n <= 1000; ++n) {
         movedTo = n == 1 ? base : base + "-" + std::to_string(n);
         // Never over an earlier file kept aside.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, movedTo.c_str(), RENAME_NOREPLACE) == 0) {
+        if (RenameNoReplace(path.c_str(), movedTo.c_str()) == 0) {
             SyncFolderOf(path);
             return {true, {}};
         }
