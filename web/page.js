@@ -12,6 +12,20 @@
   const params = new URLSearchParams(location.search);
   const start = window.mirelundeStart || {};
 
+  // The language: the address's ?lang= first, else the one chosen last on this browser, else Japanese.
+  let stored = null;
+  try { stored = localStorage.getItem('mirelunde.lang'); } catch (e) { /* storage may be off */ }
+  const chosen = params.get('lang') || stored;
+  const language = chosen === 'en' ? 'en' : 'ja';
+  const words = {
+    ja: {fullscreen: '全画面', mute: '消音', muted: '消音中', loading: '読み込み中…', error: 'エラー: '},
+    en: {fullscreen: 'Full screen', mute: 'Mute', muted: 'Muted', loading: 'Loading…', error: 'Error: '},
+  }[language];
+  document.documentElement.lang = language;
+  document.getElementById('fullscreen').textContent = words.fullscreen;
+  document.getElementById('mute').textContent = words.mute;
+  status.textContent = words.loading;
+
   // The largest size with the picture's shape that fits; whole multiples stay sharp.
   function fit() {
     const scale = Math.min(stage.clientWidth / 800, stage.clientHeight / 600);
@@ -40,15 +54,15 @@
   mute.addEventListener('click', function () {
     if (!window.Module || !Module._mirelunde_toggle_mute) return;
     const muted = Module._mirelunde_toggle_mute();
-    mute.textContent = muted ? '消音中' : '消音';
+    mute.textContent = muted ? words.muted : words.mute;
     canvas.focus();
   });
 
   // The language is the program's own option; changing it starts the game again in that language.
   const lang = document.getElementById('lang');
-  const language = params.get('lang') === 'en' ? 'en' : 'ja';
   lang.value = language;
   lang.addEventListener('change', function () {
+    try { localStorage.setItem('mirelunde.lang', lang.value); } catch (e) { /* kept for this visit only */ }
     const next = new URL(location.href);
     if (lang.value === 'ja') next.searchParams.delete('lang'); else next.searchParams.set('lang', lang.value);
     location.href = next.toString();
@@ -68,7 +82,7 @@
       const match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (match) {
         progress.value = Number(match[1]) / Number(match[2]);
-        status.textContent = '読み込み中… ' + Math.round(progress.value * 100) + '%';
+        status.textContent = words.loading + ' ' + Math.round(progress.value * 100) + '%';
       } else if (text) {
         status.textContent = text;
       }
@@ -82,7 +96,7 @@
     printErr: function (text) { console.error(text); },
     onAbort: function (what) {
       loading.classList.remove('hidden');
-      status.textContent = 'エラー: ' + what;
+      status.textContent = words.error + what;
     },
     onGameEnded: function () {
       window.mirelundeEnded = true;
