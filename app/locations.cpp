@@ -62,17 +62,6 @@ bool ReadOldSave(const std::string& path, std::string& bytes, std::string& error
     return save_file::IsRecord(bytes);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::string> DataFolderCandidates(const DataSearch& search) {
@@ -162,7 +151,7 @@ OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, 
         error = SystemError("cannot create a file in", folder.string());
         return OldSaveCopy::Failed;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     if (!written) error = SystemError("cannot write", temporary);
     if (::close(fd) != 0 && written) error = SystemError("cannot write", temporary);
     OldSaveCopy result = error.empty() ? OldSaveCopy::Copied : OldSaveCopy::Failed;

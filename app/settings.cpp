@@ -13,6 +13,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/paths.h"
+
 namespace app {
 namespace {
 
@@ -97,17 +99,6 @@ std::string Format(const Key& key, const Settings& settings) {
 
 std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // The whole file; false with a reason when it cannot be read or is not a small regular file. `absent` says
@@ -231,7 +222,7 @@ bool SaveSettings(const std::string& path, const Settings& settings, std::string
         return false;
     }
     const std::string text = FormatSettings(settings);
-    bool written = WriteAll(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    bool written = WriteAll(fd, text.data(), text.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     if (!written) error = SystemError("cannot write", temporary);
     if (::close(fd) != 0 && written) {
         error = SystemError("cannot write", temporary);

@@ -127,3 +127,15 @@ bool PathExists(const char* path) {
     struct stat st;
     return ::stat(platform_detail::ResolvePath(path).c_str(), &st) == 0;
 }
+
+bool WriteAll(int fd, const void* bytes, std::size_t size) {
+    const char* data = static_cast<const char*>(bytes);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}

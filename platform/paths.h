@@ -1,6 +1,7 @@
 // File names as the game writes them, found on a case-sensitive file system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,3 +27,7 @@ int OpenDataFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t*
 bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxBytes);
 
 }  // namespace platform_detail
+
+// Writes all of `size` bytes to a descriptor, going on after interruptions and short writes. Returns false
+// (errno set) when the descriptor takes no more.
+bool WriteAll(int fd, const void* bytes, std::size_t size);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/paths.h"
 #include "story/inventory.h"
 #include "world/content.h"
 #include "world/world.h"
@@ -43,17 +44,6 @@ Result Failed(const std::string& what, int error) {
 
 Result Failed(const std::string& what) {
     return {false, what};
-}
-
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Creates a temporary file of its own beside the save, under a name no other process uses at the same time
@@ -111,7 +101,7 @@ Result Write(const World& world, const Inventory& inventory, const std::string& 
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0) return Failed("cannot create " + temporary, errno);
     Result result{true, {}};
-    if (!WriteAll(fd, record)) {
+    if (!WriteAll(fd, record.data(), record.size())) {
         result = Failed("cannot write " + temporary, errno);
     } else if (::fsync(fd) != 0) {
         result = Failed("cannot flush " + temporary, errno);
