@@ -3,6 +3,8 @@
 // mouse input on the real shell, with the real pictures (the pixel hit tests need them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -19,6 +21,7 @@
 #include "sequence/title.h"
 #include "stage/stage.h"
 #include "support/headless.h"
+#include "ui/frame_input.h"
 #include "ui/language.h"
 #include "world/lock_combination.h"
 
@@ -85,10 +88,79 @@ class Playthrough : public ::testing::Test {
         } else if (auto* ending = phase<game::Ending>()) {
             textWaiting = ending->textBox.waiting;
         }
-        platform_testing::SetMouse(x, y, (down || textWaiting) ? kMouseLeft : 0);
+        if (controller >= 0) {
+            steerTo(x, y);
+            platform_testing::SetControllerButton(controller, kButtonA, down);
+            platform_testing::SetControllerButton(controller, kButtonStart, textWaiting);
+        } else {
+            platform_testing::SetMouse(x, y, (down || textWaiting) ? kMouseLeft : 0);
+        }
+        runFrame();
+    }
+    // A frame in which the player only waits: the mouse rests at (x, y); the controller leaves the pointer
+    // where it is, so that waiting takes as many frames as with the mouse.
+    void wait(int x, int y) {
+        if (controller < 0) {
+            frame(x, y);
+            return;
+        }
+        const FrameInput& now = app::CurrentInput();
+        frame(now.x, now.y);
+    }
+    // Escape: the key, or B on the controller.
+    void escape(bool down) {
+        if (controller >= 0) {
+            platform_testing::SetControllerButton(controller, kButtonB, down);
+        } else {
+            platform_testing::SetKey(kKeyEscape, down);
+        }
+    }
+    void runFrame() {
         ASSERT_TRUE(app::RunFrame());
         ++frames;
         if (InEnglish()) expectEnglishOnScreen();
+    }
+
+    // --- the controller alone: the left stick brings the pointer to the point, A clicks, Start goes on
+    int controller = -1;
+    static constexpr int kButtonA = 0;
+    static constexpr int kButtonB = 1;
+    static constexpr int kButtonStart = 6;
+    static constexpr int kDeadZone = 8000;
+    // The stick's value for a lean of -1..1 (the pointer moves by the square of how far past the dead zone
+    // the stick leans).
+    static int Stick(double lean) {
+        lean = std::clamp(lean, -1.0, 1.0);
+        if (lean == 0.0) return 0;
+        const double t = std::sqrt(std::abs(lean));
+        const int value = kDeadZone + std::max(1, static_cast<int>(std::lround(t * (32767 - kDeadZone))));
+        return lean < 0 ? -value : value;
+    }
+    // Pushes the stick until the pointer stands on (x, y): straight at full speed while far, then let go and
+    // pushed again at the slowest speed, leaning just as far as the rest of the way.
+    void steerTo(int x, int y) {
+        platform_testing::SetControllerButton(controller, kButtonA, false);
+        for (int pass = 0; pass < 2; ++pass) {
+            int pushed = 0;
+            for (int i = 0; i < 400; ++i) {
+                const FrameInput& now = app::CurrentInput();
+                const double ex = x - now.x;
+                const double ey = y - now.y;
+                if (ex == 0 && ey == 0) break;
+                const double far = std::max(std::abs(ex), std::abs(ey));
+                if (pass == 0 && far <= 16) break;
+                const double speed = std::min(14.0, 2.0 + 0.25 * pushed);
+                const double scale = std::max(far, speed);
+                platform_testing::SetControllerStick(controller, Stick(ex / scale), Stick(ey / scale));
+                ++pushed;
+                runFrame();
+            }
+            platform_testing::SetControllerStick(controller, 0, 0);
+            runFrame();
+        }
+        const FrameInput& now = app::CurrentInput();
+        ASSERT_EQ(now.x, x);
+        ASSERT_EQ(now.y, y);
     }
     // In English every remark and every row of the text box on screen is English: ASCII, apart from the
     // click mark.
@@ -135,15 +207,15 @@ class Playthrough : public ::testing::Test {
                 s.world->fadingIn == 0) {
                 return;
             }
-            frame(400, 580);
+            wait(400, 580);
         }
         FAIL() << "the game did not settle";
     }
     // Lets a story event's trigger delay run out, the event play, and control come back.
     void playEvent(std::int32_t expected) {
-        for (int i = 0; i < 120 && stage().director->eventType == 0; ++i) frame(400, 300);
+        for (int i = 0; i < 120 && stage().director->eventType == 0; ++i) wait(400, 300);
         ASSERT_EQ(stage().director->eventType, expected);
-        for (int i = 0; i < 4000 && stage().director->eventType != 0; ++i) frame(400, 300);
+        for (int i = 0; i < 4000 && stage().director->eventType != 0; ++i) wait(400, 300);
         ASSERT_EQ(stage().director->eventType, 0);
         settle();
     }
@@ -196,7 +268,7 @@ class Playthrough : public ::testing::Test {
     void go(const std::string& exitKey) {
         const std::string target = object(exitKey).targetScene;
         click(pointOn(exitKey));
-        for (int i = 0; i < 100 && world().currentScene != target; ++i) frame(400, 300);
+        for (int i = 0; i < 100 && world().currentScene != target; ++i) wait(400, 300);
         ASSERT_EQ(world().currentScene, target) << "through " << exitKey;
         settle();
     }
@@ -257,9 +329,9 @@ class Playthrough : public ::testing::Test {
     void choose(Point entry) {
         auto* title = dynamic_cast<Sequence::Title*>(screen());
         ASSERT_NE(title, nullptr);
-        while (title->frameCount <= Sequence::Title::kMenuDelay) frame(0, 0);
+        while (title->frameCount <= Sequence::Title::kMenuDelay) wait(0, 0);
         click(entry);
-        for (int i = 0; i < 200 && dynamic_cast<Sequence::Title*>(screen()); ++i) frame(0, 0);
+        for (int i = 0; i < 200 && dynamic_cast<Sequence::Title*>(screen()); ++i) wait(0, 0);
         ASSERT_NE(gameScreen(), nullptr);
     }
 };
@@ -292,10 +364,28 @@ TEST_F(EnglishPlaythrough, FromTheTitleToTheEndingAndBackInEnglish) {
     EXPECT_TRUE(shownRows.count("Thank you for playing!")) << "the ending's last line";
 }
 
+// The same route with a game controller alone, as a player without a mouse plays it.
+class ControllerPlaythrough : public Playthrough {
+  protected:
+    void SetUp() override {
+        Playthrough::SetUp();
+        controller = platform_testing::AttachController();
+        ASSERT_GE(controller, 0);
+    }
+    void TearDown() override {
+        if (controller >= 0) platform_testing::DetachController(controller);
+        Playthrough::TearDown();
+    }
+};
+
+TEST_F(ControllerPlaythrough, FromTheTitleToTheEndingAndBackWithTheControllerAlone) {
+    playTheWholeGame();
+}
+
 void Playthrough::playTheWholeGame() {
     choose({400, 325});  // "はじめる"
     ASSERT_NE(phase<game::Start>(), nullptr);
-    for (int i = 0; i < 20000 && !phase<game::Play>(); ++i) frame(400, 300);
+    for (int i = 0; i < 20000 && !phase<game::Play>(); ++i) wait(400, 300);
     ASSERT_NE(phase<game::Play>(), nullptr) << "the intro leads to the play phase";
     settle();
     EXPECT_EQ(world().currentScene, "entrance");
@@ -351,10 +441,10 @@ void Playthrough::playTheWholeGame() {
     // Save here, go back to the title, and continue.
     click({765, 35});
     ASSERT_TRUE(std::filesystem::exists("save.dat"));
-    platform_testing::SetKey(kKeyEscape, true);
-    frame(400, 300);
-    platform_testing::SetKey(kKeyEscape, false);
-    frame(400, 300);
+    escape(true);
+    wait(400, 300);
+    escape(false);
+    wait(400, 300);
     ASSERT_NE(dynamic_cast<Sequence::Title*>(screen()), nullptr);
     choose({400, 425});  // "つづきから"
     ASSERT_NE(phase<game::Play>(), nullptr) << "a continued game skips the intro";
@@ -418,10 +508,10 @@ void Playthrough::playTheWholeGame() {
     use("ground_w");
     go("zoomtp");
     for (int wheel = 0; wheel < 4; ++wheel) turnWheel(wheel, kLockCombination[wheel] - '0');
-    for (int i = 0; i < 400 && !phase<game::Ending>(); ++i) frame(400, 300);
+    for (int i = 0; i < 400 && !phase<game::Ending>(); ++i) wait(400, 300);
     ASSERT_NE(phase<game::Ending>(), nullptr) << "the open lock ends the game";
 
-    for (int i = 0; i < 40000 && !dynamic_cast<Sequence::Title*>(screen()); ++i) frame(400, 300);
+    for (int i = 0; i < 40000 && !dynamic_cast<Sequence::Title*>(screen()); ++i) wait(400, 300);
     EXPECT_NE(dynamic_cast<Sequence::Title*>(screen()), nullptr) << "the ending returns to the title";
     ::testing::Test::RecordProperty("frames", std::to_string(frames));
 }
