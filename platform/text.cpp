@@ -246,14 +246,23 @@ bool FindLatinFace(FontFile& out) {
     (void)out;
     return false;
 #else
+    // A configuration of its own, released again: fontconfig's process-wide one would live until the end.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return false;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"));
-    if (pattern == nullptr) return false;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    if (pattern == nullptr) {
+        FcConfigDestroy(config);
+        return false;
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
-    if (match == nullptr) return false;
+    if (match == nullptr) {
+        FcConfigDestroy(config);
+        return false;
+    }
     FcChar8* file = nullptr;
     const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
     if (found) {
@@ -262,6 +271,7 @@ bool FindLatinFace(FontFile& out) {
         FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
     }
     FcPatternDestroy(match);
+    FcConfigDestroy(config);
     return found;
 #endif
 }
