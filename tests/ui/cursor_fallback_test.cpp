@@ -48,6 +48,9 @@ TEST_F(CursorFallback, TheSystemPointerShowsWhenTheGameHasNoneToDraw) {
         const Cursor made;
         EXPECT_EQ(platform_testing::SystemCursorShown(), !c.ownPointer) << c.name;
         DeleteAllImages();
+        // A background decoder may still hold this case's picture for a moment, and a load of the same name
+        // shares a picture that is still held: the next case must find the file as it places it.
+        platform_testing::WaitForDecoders();
     }
 }
 
