@@ -36,6 +36,8 @@ void Append(std::string& out, const ogg_page& page) {
 // The stream's packets, rewritten with `repeats` copies of the middle audio packet before the last one, and
 // `end` as the granule position of the last packet. Empty when the input holds no stream to rewrite.
 std::string Lengthen(const std::uint8_t* data, std::size_t size, std::int64_t end, std::uint32_t repeats) {
+    // libogg hands out no buffer for nothing, and copying nothing into no buffer is still undefined.
+    if (size == 0) return {};
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, static_cast<long>(size));
