@@ -17,6 +17,7 @@
 #include "sequence/game/start.h"
 #include "support/headless.h"
 #include "support/script_layout.h"
+#include "ui/pulse.h"
 
 namespace {
 
@@ -75,6 +76,108 @@ TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
     EXPECT_LE(intro.fade, 0);
     // The scripts leave the box empty behind them.
     for (const auto& row : intro.textBox.page) EXPECT_EQ(row[0], 0);
+}
+
+// The intro frame by frame, step by step: the brightness (which the music's volume follows), the park's
+// opacity, the pulse's frame counter, the frame in which each passage starts, and the picture at a point
+// clear of the text box. The scene picture is plain red and the title background plain blue, so the red of
+// the point is the park's opacity and the blue the pulse, both times the brightness, and black while the
+// park is not drawn. Each row gives how the values move while the step lasts, as in the ending's table.
+TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
+    if (!std::filesystem::exists("data/BGM/start.ogg")) GTEST_SKIP() << "sounds not built";
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data" / "image");
+    std::filesystem::create_directories(dir.path() / "data" / "BGM");
+    std::filesystem::copy_file("data/BGM/start.ogg", dir.path() / "data" / "BGM" / "start.ogg");
+    test_support::WritePng(dir.file("data/image/Start_back.png"), 800, 600, 0xFFFF0000);
+    test_support::WritePng(dir.file("data/image/title_back.png"), 800, 600, 0xFF0000FF);
+    test_support::WorkingDirectory cwd(dir.path());
+
+    constexpr int kAny = -1000;
+    struct Row {
+        int step;
+        int frames;     // frames the update starts in this step
+        int fadeFirst;  // brightness after the first of them
+        int fadeStep;   // then per frame, down to no less than 0
+        int alphaStep;  // 0: the park's opacity stays; 1: up by one while at most 255
+        int alphaLast;  // after the step's last frame
+        int starts;     // the passage the step's last frame starts, 0 for none
+        bool park;      // the park and the pulse are drawn after the update
+    };
+    // clang-format off
+    const Row rows[] = {
+        {0, 85,   3,   3,  0, 0,   1, false},  // the fade-in; the first passage starts on frame 85
+        {1, kAny, 258, 0,  0, 0,   0, false},  // the way home is read over black
+        {2, 1,    258, 0,  0, 0,   2, true},   // the park is drawn from the frame the second passage starts
+        {3, kAny, 258, 0,  1, 256, 0, true},   // the park comes, by one a frame up to 256
+        {4, 85,   252, -3, 0, 256, 0, true},   // 258, 252, 249, ..., 3, 0; then the play phase
+    };
+    // clang-format on
+    struct Frame {
+        int step;  // when the update began
+        int fade;
+        int alpha;
+        int frameCount;
+        int volume;
+        const char* script;
+        std::uint32_t pixel;
+    };
+    game::Start intro;
+    std::vector<Frame> frames;
+    std::int32_t request = game::Parent::kNone;
+    while (request == game::Parent::kNone && frames.size() < 20000) {
+        const int before = intro.step;
+        ClearDrawTarget();
+        request = PlayFrame(intro, parent);
+        PresentFrame();
+        int volume = -1;
+        for (const auto& sound : platform_testing::PlayingSounds()) {
+            if (sound.path.ends_with("start.ogg")) volume = sound.volume;
+        }
+        frames.push_back({before, intro.fade, intro.backdropAlpha, intro.frameCount, volume,
+                          intro.textBox.script, platform_testing::PresentedPixel(100, 100)});
+    }
+    ASSERT_EQ(request, game::Parent::kToPlay);
+
+    const char* const passages[] = {nullptr, game::IntroScript(1), game::IntroScript(2)};
+    std::size_t at = 0;
+    int alpha = 0;                 // the opacity before the frame
+    const char* script = nullptr;  // the passage in the box before the frame
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        int count = 0;
+        int fade = row.fadeFirst;
+        for (; at < frames.size() && frames[at].step == row.step; ++at, ++count) {
+            const Frame& f = frames[at];
+            const bool last = at + 1 == frames.size() || frames[at + 1].step != row.step;
+            ASSERT_EQ(f.fade, fade) << "frame " << at + 1;
+            fade = std::max(0, fade + row.fadeStep);
+            ASSERT_EQ(f.volume, std::clamp(f.fade, 0, 255)) << "frame " << at + 1;
+            ASSERT_EQ(f.frameCount, static_cast<int>(at) + 1);
+            const int expected = row.alphaStep > 0 && alpha <= 255 ? alpha + row.alphaStep : alpha;
+            ASSERT_EQ(f.alpha, expected) << "frame " << at + 1;
+            alpha = f.alpha;
+            if (last && row.starts != 0) script = passages[row.starts];
+            ASSERT_EQ(f.script, script) << "frame " << at + 1;
+            // Both pictures are opaque and drawn onto black: a colour c at brightness b and parameter p comes
+            // out as c * b / 255 * p / 255, rounded.
+            const int brightness = std::clamp(f.fade, 0, 255);
+            const auto scaled = [brightness](int p) {
+                return (brightness * std::clamp(p, 0, 255) + 127) / 255;
+            };
+            const int red = row.park ? scaled(f.alpha) : 0;
+            const int blue = row.park ? scaled(PulseStrength(f.frameCount)) : 0;
+            ASSERT_EQ(test_support::Red(f.pixel), red) << "frame " << at + 1;
+            ASSERT_EQ(test_support::Green(f.pixel), 0) << "frame " << at + 1;
+            ASSERT_EQ(test_support::Blue(f.pixel), blue) << "frame " << at + 1;
+        }
+        if (row.frames != kAny) {
+            EXPECT_EQ(count, row.frames);
+        }
+        EXPECT_GT(count, 0);
+        EXPECT_EQ(alpha, row.alphaLast);
+    }
+    EXPECT_EQ(at, frames.size()) << "frames after the fade-out";
 }
 
 TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
