@@ -89,11 +89,11 @@ void Title::update(Parent& parent, const FrameInput& input) {
     draw(input);
     if (fade > 0 || leaving == 0) return;
     if (continueChosen) {
-        parent.request = Parent::kContinueGame;
+        parent.request = Parent::Request::kContinueGame;
     } else if (quitChosen) {
-        parent.request = Parent::kQuit;
+        parent.request = Parent::Request::kQuit;
     } else {
-        parent.request = Parent::kNewGame;
+        parent.request = Parent::Request::kNewGame;
     }
 }
 

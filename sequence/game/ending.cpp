@@ -26,7 +26,7 @@ Ending::~Ending() {
 void Ending::update(Parent& parent, const FrameInput& input) {
     advance(input);
     draw(input);
-    if (finished == 1) parent.request = Parent::kToTitle;
+    if (finished == 1) parent.request = Parent::Request::kToTitle;
 }
 
 void Ending::advance(const FrameInput& input) {

@@ -25,7 +25,7 @@ Start::~Start() {
 void Start::update(Parent& parent, const FrameInput& input) {
     advance(input);
     draw(input);
-    if (finished == 1) parent.request = Parent::kToPlay;
+    if (finished == 1) parent.request = Parent::Request::kToPlay;
 }
 
 void Start::advance(const FrameInput& input) {

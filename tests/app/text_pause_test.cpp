@@ -58,7 +58,7 @@ class TextPause : public ::testing::Test {
         platform_testing::ReleaseAllInput();
         ASSERT_TRUE(app::StartUp());
         platform_testing::SetMouse(400, 300, 0);
-        Sequence::root->request = Sequence::Parent::kNewGame;
+        Sequence::root->request = Sequence::Parent::Request::kNewGame;
         ASSERT_TRUE(app::RunFrame());
         ASSERT_NE(Intro(), nullptr);
         RunUntil([this] { return Intro()->textBox.waiting == 1; });

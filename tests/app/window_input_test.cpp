@@ -82,7 +82,7 @@ TEST_F(WindowInput, EveryTapIsOneClickHowEverTheyFallBetweenFrames) {
 }
 
 TEST_F(WindowInput, TappedEscapeInTheGameReturnsToTheTitle) {
-    Sequence::root->request = Sequence::Parent::kNewGame;
+    Sequence::root->request = Sequence::Parent::Request::kNewGame;
     ASSERT_TRUE(app::RunFrame());
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(app::RunFrame());
     ASSERT_NE(dynamic_cast<Sequence::Game::Parent*>(Sequence::root->child.get()), nullptr);

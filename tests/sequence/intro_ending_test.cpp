@@ -27,10 +27,10 @@ namespace game = Sequence::Game;
 // Plays one frame of a phase as the player would: the button goes down while the text waits for a click and
 // is released otherwise, so every pause is answered three frames after it appears at the latest.
 template <typename Phase>
-std::int32_t PlayFrame(Phase& phase, game::Parent& parent) {
+game::Parent::Request PlayFrame(Phase& phase, game::Parent& parent) {
     FrameInput input;  // the cursor stays in the corner
     input.anyHeld = phase.textBox.waiting == 1;
-    parent.request = game::Parent::kNone;
+    parent.request = game::Parent::Request::kNone;
     phase.update(parent, input);
     return parent.request;
 }
@@ -66,12 +66,12 @@ TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
     ASSERT_EQ(intro.step, 4);
     EXPECT_GT(intro.backdropAlpha, 0);
     int fadeFrames = 0;
-    std::int32_t request = game::Parent::kNone;
-    while (request == game::Parent::kNone && fadeFrames < 200) {
+    game::Parent::Request request = game::Parent::Request::kNone;
+    while (request == game::Parent::Request::kNone && fadeFrames < 200) {
         request = PlayFrame(intro, parent);
         ++fadeFrames;
     }
-    EXPECT_EQ(request, game::Parent::kToPlay);
+    EXPECT_EQ(request, game::Parent::Request::kToPlay);
     EXPECT_EQ(fadeFrames, 85);
     EXPECT_LE(intro.fade, 0);
     // The scripts leave the box empty behind them.
@@ -124,8 +124,8 @@ TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
     };
     game::Start intro;
     std::vector<Frame> frames;
-    std::int32_t request = game::Parent::kNone;
-    while (request == game::Parent::kNone && frames.size() < 20000) {
+    game::Parent::Request request = game::Parent::Request::kNone;
+    while (request == game::Parent::Request::kNone && frames.size() < 20000) {
         const int before = intro.step;
         ClearDrawTarget();
         request = PlayFrame(intro, parent);
@@ -137,7 +137,7 @@ TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
         frames.push_back({before, intro.fade, intro.backdropAlpha, intro.frameCount, volume,
                           intro.textBox.script, platform_testing::PresentedPixel(100, 100)});
     }
-    ASSERT_EQ(request, game::Parent::kToPlay);
+    ASSERT_EQ(request, game::Parent::Request::kToPlay);
 
     const char* const passages[] = {nullptr, game::IntroScript(1), game::IntroScript(2)};
     std::size_t at = 0;
@@ -183,11 +183,11 @@ TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
 TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
     game::Ending ending;
     std::vector<game::EndingPhase> phasesSeen;
-    std::int32_t request = game::Parent::kNone;
+    game::Parent::Request request = game::Parent::Request::kNone;
     int frames = 0;
     int alphaWhenScriptBEnded = -100;
     int alphaWhenPicture2Started = -100;
-    while (request == game::Parent::kNone && frames < 40000) {
+    while (request == game::Parent::Request::kNone && frames < 40000) {
         const game::EndingPhase before = ending.phase;
         request = PlayFrame(ending, parent);
         if (before == game::EndingPhase::kReadB && ending.phase == game::EndingPhase::kStartC) {
@@ -199,7 +199,7 @@ TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
         if (phasesSeen.empty() || phasesSeen.back() != ending.phase) phasesSeen.push_back(ending.phase);
         ++frames;
     }
-    EXPECT_EQ(request, game::Parent::kToTitle);
+    EXPECT_EQ(request, game::Parent::Request::kToTitle);
     // Every phase in its order, none skipped.
     ASSERT_EQ(phasesSeen.size(), std::size(game::kEndingPhases));
     for (std::size_t i = 0; i < phasesSeen.size(); ++i) {
@@ -256,13 +256,13 @@ TEST_F(Phases, EndingBrightnessAndOpacityMoveFrameByFrameAsTabled) {
     };
     game::Ending ending;
     std::vector<Frame> frames;
-    std::int32_t request = game::Parent::kNone;
-    while (request == game::Parent::kNone && frames.size() < 40000) {
+    game::Parent::Request request = game::Parent::Request::kNone;
+    while (request == game::Parent::Request::kNone && frames.size() < 40000) {
         const P before = ending.phase;
         request = PlayFrame(ending, parent);
         frames.push_back({before, ending.fade, ending.pictureAlpha});
     }
-    ASSERT_EQ(request, game::Parent::kToTitle);
+    ASSERT_EQ(request, game::Parent::Request::kToTitle);
 
     std::size_t at = 0;
     int alpha = 0;  // the opacity before the frame
@@ -306,8 +306,8 @@ TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
     // Phase -> the pictures seen in it (1..3), from a pixel clear of the text box and the cursor.
     std::map<game::EndingPhase, std::set<int>> seen;
     std::vector<int> order;  // pictures in the order they first appear
-    std::int32_t request = game::Parent::kNone;
-    for (int frames = 0; request == game::Parent::kNone && frames < 40000; ++frames) {
+    game::Parent::Request request = game::Parent::Request::kNone;
+    for (int frames = 0; request == game::Parent::Request::kNone && frames < 40000; ++frames) {
         ClearDrawTarget();
         request = PlayFrame(ending, parent);
         PresentFrame();
@@ -322,7 +322,7 @@ TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
             }
         }
     }
-    ASSERT_EQ(request, game::Parent::kToTitle);
+    ASSERT_EQ(request, game::Parent::Request::kToTitle);
     using P = game::EndingPhase;
     const std::map<game::EndingPhase, std::set<int>> expected = {
         {P::kReadA, {1}},     {P::kStartB, {1}}, {P::kReadB, {1}}, {P::kReadD, {2}},

@@ -38,9 +38,9 @@ class TitleScreen : public HeadlessInEmptyDirectory {
 
     // One frame of the title with the pointer at (x, y) and the left button up or down; returns the request
     // the title wrote (the title is driven directly, so the root does not act on it).
-    std::int32_t frame(int x, int y, bool down = false) {
+    Sequence::Parent::Request frame(int x, int y, bool down = false) {
         SetFrameMouse(input, x, y, down);
-        root->request = Sequence::Parent::kNone;
+        root->request = Sequence::Parent::Request::kNone;
         ClearDrawTarget();
         title().update(*root, input);
         return root->request;
@@ -72,8 +72,8 @@ TEST_F(TitleScreen, LeavingFromFrame161TakesFiftyFourFrames) {
     click(kStartX, kStartY);  // frame 161, fade 161
     ASSERT_EQ(title().leaving, 1);
     ASSERT_EQ(title().fade, 161);
-    for (int i = 1; i < 54; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
-    EXPECT_EQ(frame(0, 0), Sequence::Parent::kNewGame);
+    for (int i = 1; i < 54; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::Request::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::Request::kNewGame);
     EXPECT_EQ(title().fade, -1);
 }
 
@@ -82,8 +82,8 @@ TEST_F(TitleScreen, LeavingAfterTheFadeInTakesEightySixFramesAndEndsAtMinusTwo) 
     frames(299);
     EXPECT_EQ(title().fade, 256);  // stops at 256
     click(kStartX, kStartY);
-    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
-    EXPECT_EQ(frame(0, 0), Sequence::Parent::kNewGame);
+    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::Request::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::Request::kNewGame);
     EXPECT_EQ(title().fade, -2);
 }
 
@@ -91,9 +91,9 @@ TEST_F(TitleScreen, QuitIsAskedOfTheRootOnceTheFadeOutEnds) {
     build();
     frames(300);
     click(kQuitX, kQuitY);
-    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
-    EXPECT_EQ(frame(0, 0), Sequence::Parent::kQuit);
-    EXPECT_EQ(root->quitRequested, 0);  // driven directly: the root has not acted on it
+    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::Request::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::Request::kQuit);
+    EXPECT_FALSE(root->quitRequested);  // driven directly: the root has not acted on it
 }
 
 TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
@@ -123,9 +123,9 @@ TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
         click(kContinueX, kContinueY);
         EXPECT_EQ(title().leaving, c.offered ? 1 : 0) << c.name;
         if (c.offered) {
-            std::int32_t request = Sequence::Parent::kNone;
-            for (int i = 0; i < 80 && request == Sequence::Parent::kNone; ++i) request = frame(0, 0);
-            EXPECT_EQ(request, Sequence::Parent::kContinueGame) << c.name;
+            Sequence::Parent::Request request = Sequence::Parent::Request::kNone;
+            for (int i = 0; i < 80 && request == Sequence::Parent::Request::kNone; ++i) request = frame(0, 0);
+            EXPECT_EQ(request, Sequence::Parent::Request::kContinueGame) << c.name;
         }
     }
 }
@@ -159,9 +159,9 @@ TEST_F(TitleScreen, WhileLeavingOnlyTheHowtoEntryStillReacts) {
     frame(0, 0);
     click(kHowtoX, kHowtoY);
     EXPECT_EQ(title().howtoPage, 0);
-    std::int32_t request = Sequence::Parent::kNone;
-    for (int i = 0; i < 90 && request == Sequence::Parent::kNone; ++i) request = frame(0, 0);
-    EXPECT_EQ(request, Sequence::Parent::kNewGame);  // the screen ends under an open page
+    Sequence::Parent::Request request = Sequence::Parent::Request::kNone;
+    for (int i = 0; i < 90 && request == Sequence::Parent::Request::kNone; ++i) request = frame(0, 0);
+    EXPECT_EQ(request, Sequence::Parent::Request::kNewGame);  // the screen ends under an open page
 }
 
 // The brightest red of the name's character k in the last presented frame.
