@@ -1,6 +1,7 @@
 #include "sequence/game/ending.h"
 
 #include "platform/platform.h"
+#include "sequence/game/fade.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 
@@ -30,15 +31,11 @@ void Ending::update(Parent& parent, const FrameInput& input) {
 }
 
 void Ending::advance(const FrameInput& input) {
-    if (fade <= 255) fade += 3;
-    if (phase == EndingPhase::kFadeOut && fade > 0) {
-        fade -= 6;
-        if (fade <= 0) {
-            finished = 1;
-            HaltSound(closingMusic);
-        }
+    if (StepFade(fade, phase == EndingPhase::kFadeOut)) {
+        finished = 1;
+        HaltSound(closingMusic);
     }
-    if (fade < 255) return;
+    if (!FadeSettled(fade)) return;
     const EndingRow& row = EndingRowOf(phase);
     const auto next = static_cast<EndingPhase>(static_cast<int>(phase) + 1);
     switch (row.action) {
@@ -78,7 +75,7 @@ void Ending::advance(const FrameInput& input) {
 }
 
 void Ending::draw(const FrameInput& input) const {
-    SetDrawBrightness(fade, fade, fade);
+    DrawAtFade(fade);
     SetBlendMode(kBlendAlpha, pictureAlpha);
     const int picture = EndingRowOf(phase).picture;
     DrawImage(0, 0, picture == 0 ? -1 : pictures[picture - 1], true);

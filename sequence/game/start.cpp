@@ -1,6 +1,7 @@
 #include "sequence/game/start.h"
 
 #include "platform/platform.h"
+#include "sequence/game/fade.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 #include "ui/pulse.h"
@@ -29,14 +30,9 @@ void Start::update(Parent& parent, const FrameInput& input) {
 }
 
 void Start::advance(const FrameInput& input) {
-    if (fade <= 255) fade += 3;
-    if (step == 4 && fade > 0) {
-        fade -= 6;
-        if (fade <= 0) finished = 1;
-    }
+    if (StepFade(fade, step == 4)) finished = 1;
     ++frameCount;
-    // Nothing moves during the opening fade-in, nor once the closing fade has begun.
-    if (fade < 255) return;
+    if (!FadeSettled(fade)) return;
     switch (step) {
         case 0:
             textBox.start(IntroScript(1));
@@ -60,7 +56,7 @@ void Start::advance(const FrameInput& input) {
 }
 
 void Start::draw(const FrameInput& input) const {
-    SetDrawBrightness(fade, fade, fade);
+    DrawAtFade(fade);
     SetSoundVolume(fade, music);
     if (step > 2) {
         SetBlendMode(kBlendAlpha, backdropAlpha);
