@@ -27,17 +27,16 @@ Ending::~Ending() {
 void Ending::update(Parent& parent, const FrameInput& input) {
     advance(input);
     draw(input);
-    if (finished == 1) parent.request = Parent::Request::kToTitle;
+    if (finished) parent.request = Parent::Request::kToTitle;
 }
 
 void Ending::advance(const FrameInput& input) {
     if (StepFade(fade, phase == EndingPhase::kFadeOut)) {
-        finished = 1;
+        finished = true;
         HaltSound(closingMusic);
     }
     if (!FadeSettled(fade)) return;
     const EndingRow& row = EndingRowOf(phase);
-    const auto next = static_cast<EndingPhase>(static_cast<int>(phase) + 1);
     switch (row.action) {
         case EndingAction::kStartText:
             if (row.cue == EndingCue::kCrash) PlaySoundFromFile("data/SE/car-accident1.ogg", kPlayBackground);
@@ -46,26 +45,25 @@ void Ending::advance(const FrameInput& input) {
                 StartSound(closingMusic, kPlayLoop, true);
             }
             textBox.start(EndingScript(row.script));
-            phase = next;
+            phase = row.next;
             break;
         case EndingAction::kReadText:
-            if (textBox.finished) phase = next;
+            if (textBox.finished) phase = row.next;
             // The opacity moves also in the frame the passage ends.
-            if (row.alphaStep > 0 && pictureAlpha <= 255) pictureAlpha += row.alphaStep;
-            if (row.alphaStep < 0 && pictureAlpha >= 0) pictureAlpha += row.alphaStep;
+            StepOpacity(pictureAlpha, row.alphaStep);
             break;
         case EndingAction::kPictureOut:
             if (pictureAlpha > 0) {
                 pictureAlpha -= 1;
             } else {
-                phase = next;
+                phase = row.next;
             }
             break;
         case EndingAction::kPictureIn:
             if (pictureAlpha <= 255) {
                 pictureAlpha += 1;
             } else {
-                phase = next;
+                phase = row.next;
             }
             break;
         case EndingAction::kFadeOut:

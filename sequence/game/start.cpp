@@ -26,30 +26,25 @@ Start::~Start() {
 void Start::update(Parent& parent, const FrameInput& input) {
     advance(input);
     draw(input);
-    if (finished == 1) parent.request = Parent::Request::kToPlay;
+    if (finished) parent.request = Parent::Request::kToPlay;
 }
 
 void Start::advance(const FrameInput& input) {
-    if (StepFade(fade, step == 4)) finished = 1;
+    if (StepFade(fade, phase == IntroPhase::kFadeOut)) finished = true;
     ++frameCount;
     if (!FadeSettled(fade)) return;
-    switch (step) {
-        case 0:
-            textBox.start(IntroScript(1));
-            step = 1;
+    const IntroRow& row = IntroRowOf(phase);
+    switch (row.action) {
+        case IntroAction::kStartText:
+            textBox.start(IntroScript(row.script));
+            phase = row.next;
             break;
-        case 1:
-            if (textBox.finished) step = 2;
+        case IntroAction::kReadText:
+            if (textBox.finished) phase = row.next;
+            // The opacity moves also in the frame the passage ends.
+            StepOpacity(backdropAlpha, row.alphaStep);
             break;
-        case 2:
-            textBox.start(IntroScript(2));
-            step = 3;
-            break;
-        case 3:
-            if (textBox.finished) step = 4;
-            if (backdropAlpha <= 255) ++backdropAlpha;
-            break;
-        default:
+        case IntroAction::kFadeOut:
             return;
     }
     textBox.update(input);
@@ -58,7 +53,7 @@ void Start::advance(const FrameInput& input) {
 void Start::draw(const FrameInput& input) const {
     DrawAtFade(fade);
     SetSoundVolume(fade, music);
-    if (step > 2) {
+    if (IntroRowOf(phase).park) {
         SetBlendMode(kBlendAlpha, backdropAlpha);
         DrawImage(0, 0, scenePicture, true);
         SetBlendMode(kBlendAdd, PulseStrength(frameCount));

@@ -76,7 +76,8 @@ class TextPause : public ::testing::Test {
     }
     // The next pause of the intro, or the first one of a new game once the intro has no more.
     void NextPause() {
-        for (int i = 0; i < 2000 && Intro() != nullptr && Intro()->step < 4 && Intro()->textBox.waiting == 0;
+        for (int i = 0; i < 2000 && Intro() != nullptr && Intro()->phase < game::IntroPhase::kFadeOut &&
+                        Intro()->textBox.waiting == 0;
              ++i) {
             ASSERT_TRUE(app::RunFrame());
         }

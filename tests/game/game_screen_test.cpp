@@ -114,7 +114,7 @@ TEST_F(GameScreen, TheIntroLeadsToANewPlayPhase) {
     Sequence::Parent root;
     game::Parent screen(std::make_unique<game::Start>());
     auto* start = static_cast<game::Start*>(screen.phase.get());
-    start->finished = 1;
+    start->finished = true;
     screen.update(root, input);
     auto* play = dynamic_cast<game::Play*>(screen.phase.get());
     ASSERT_NE(play, nullptr);
@@ -143,7 +143,7 @@ TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
         auto* screen = dynamic_cast<game::Parent*>(root.child.get());
         ASSERT_NE(screen, nullptr);
         if (auto* start = dynamic_cast<game::Start*>(screen->phase.get())) {
-            start->finished = 1;  // the intro runs its course
+            start->finished = true;  // the intro runs its course
             root.update(input);
         }
         auto* play = dynamic_cast<game::Play*>(screen->phase.get());

@@ -44,11 +44,11 @@ TEST_F(Phases, IntroFadesInThenTypesTheFirstScriptFromFrame87) {
     game::Start intro;
     for (int frame = 1; frame <= 84; ++frame) {
         PlayFrame(intro, parent);
-        ASSERT_EQ(intro.step, 0) << frame;
+        ASSERT_EQ(intro.phase, game::IntroPhase::kStartWayHome) << frame;
     }
     EXPECT_EQ(intro.fade, 252);
     PlayFrame(intro, parent);  // frame 85: the script starts
-    EXPECT_EQ(intro.step, 1);
+    EXPECT_EQ(intro.phase, game::IntroPhase::kReadWayHome);
     EXPECT_EQ(intro.fade, 255);
     PlayFrame(intro, parent);  // 86
     EXPECT_EQ(intro.textBox.page[0][0], 0);
@@ -59,11 +59,11 @@ TEST_F(Phases, IntroFadesInThenTypesTheFirstScriptFromFrame87) {
 TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
     game::Start intro;
     int frames = 0;
-    while (intro.step < 4 && frames < 20000) {
+    while (intro.phase < game::IntroPhase::kFadeOut && frames < 20000) {
         PlayFrame(intro, parent);
         ++frames;
     }
-    ASSERT_EQ(intro.step, 4);
+    ASSERT_EQ(intro.phase, game::IntroPhase::kFadeOut);
     EXPECT_GT(intro.backdropAlpha, 0);
     int fadeFrames = 0;
     game::Parent::Request request = game::Parent::Request::kNone;
@@ -78,11 +78,11 @@ TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
     for (const auto& row : intro.textBox.page) EXPECT_EQ(row[0], 0);
 }
 
-// The intro frame by frame, step by step: the brightness (which the music's volume follows), the park's
+// The intro frame by frame, phase by phase: the brightness (which the music's volume follows), the park's
 // opacity, the pulse's frame counter, the frame in which each passage starts, and the picture at a point
 // clear of the text box. The scene picture is plain red and the title background plain blue, so the red of
 // the point is the park's opacity and the blue the pulse, both times the brightness, and black while the
-// park is not drawn. Each row gives how the values move while the step lasts, as in the ending's table.
+// park is not drawn. Each row gives how the values move while the phase lasts, as in the ending's table.
 TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
     if (!std::filesystem::exists("data/BGM/start.ogg")) GTEST_SKIP() << "sounds not built";
     test_support::TempDir dir;
@@ -94,27 +94,28 @@ TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
     test_support::WorkingDirectory cwd(dir.path());
 
     constexpr int kAny = -1000;
+    using P = game::IntroPhase;
     struct Row {
-        int step;
-        int frames;     // frames the update starts in this step
+        P phase;
+        int frames;     // frames the update starts in this phase
         int fadeFirst;  // brightness after the first of them
         int fadeStep;   // then per frame, down to no less than 0
         int alphaStep;  // 0: the park's opacity stays; 1: up by one while at most 255
-        int alphaLast;  // after the step's last frame
-        int starts;     // the passage the step's last frame starts, 0 for none
+        int alphaLast;  // after the phase's last frame
+        int starts;     // the passage the phase's last frame starts, 0 for none
         bool park;      // the park and the pulse are drawn after the update
     };
     // clang-format off
     const Row rows[] = {
-        {0, 85,   3,   3,  0, 0,   1, false},  // the fade-in; the first passage starts on frame 85
-        {1, kAny, 258, 0,  0, 0,   0, false},  // the way home is read over black
-        {2, 1,    258, 0,  0, 0,   2, true},   // the park is drawn from the frame the second passage starts
-        {3, kAny, 258, 0,  1, 256, 0, true},   // the park comes, by one a frame up to 256
-        {4, 85,   252, -3, 0, 256, 0, true},   // 258, 252, 249, ..., 3, 0; then the play phase
+        {P::kStartWayHome, 85,   3,   3,  0, 0,   1, false},  // fade-in; the first passage starts on frame 85
+        {P::kReadWayHome,  kAny, 258, 0,  0, 0,   0, false},  // the way home is read over black
+        {P::kStartPark,    1,    258, 0,  0, 0,   2, true},   // the park is drawn from here on
+        {P::kReadPark,     kAny, 258, 0,  1, 256, 0, true},   // the park comes, by one a frame up to 256
+        {P::kFadeOut,      85,   252, -3, 0, 256, 0, true},   // 258, 252, 249, ..., 3, 0; then the play phase
     };
     // clang-format on
     struct Frame {
-        int step;  // when the update began
+        P phase;  // when the update began
         int fade;
         int alpha;
         int frameCount;
@@ -126,7 +127,7 @@ TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
     std::vector<Frame> frames;
     game::Parent::Request request = game::Parent::Request::kNone;
     while (request == game::Parent::Request::kNone && frames.size() < 20000) {
-        const int before = intro.step;
+        const P before = intro.phase;
         ClearDrawTarget();
         request = PlayFrame(intro, parent);
         PresentFrame();
@@ -144,12 +145,12 @@ TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
     int alpha = 0;                 // the opacity before the frame
     const char* script = nullptr;  // the passage in the box before the frame
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.step);
+        SCOPED_TRACE(static_cast<int>(row.phase));
         int count = 0;
         int fade = row.fadeFirst;
-        for (; at < frames.size() && frames[at].step == row.step; ++at, ++count) {
+        for (; at < frames.size() && frames[at].phase == row.phase; ++at, ++count) {
             const Frame& f = frames[at];
-            const bool last = at + 1 == frames.size() || frames[at + 1].step != row.step;
+            const bool last = at + 1 == frames.size() || frames[at + 1].phase != row.phase;
             ASSERT_EQ(f.fade, fade) << "frame " << at + 1;
             fade = std::max(0, fade + row.fadeStep);
             ASSERT_EQ(f.volume, std::clamp(f.fade, 0, 255)) << "frame " << at + 1;
@@ -205,7 +206,7 @@ TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
     for (std::size_t i = 0; i < phasesSeen.size(); ++i) {
         EXPECT_EQ(phasesSeen[i], game::kEndingPhases[i].phase) << i;
     }
-    EXPECT_EQ(ending.finished, 1);
+    EXPECT_TRUE(ending.finished);
     EXPECT_LE(ending.fade, 0);
     // Picture 2 fades in from the opacity picture 1 was left at.
     EXPECT_EQ(alphaWhenPicture2Started, alphaWhenScriptBEnded);
@@ -342,7 +343,7 @@ TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {
     while (ending.phase < game::EndingPhase::kReadE) PlayFrame(ending, parent);
     EXPECT_FALSE(platform_testing::IsPlaying("kanashimi.ogg"));
     EXPECT_TRUE(platform_testing::IsPlaying("again.ogg"));
-    while (ending.finished == 0) PlayFrame(ending, parent);
+    while (!ending.finished) PlayFrame(ending, parent);
     EXPECT_FALSE(platform_testing::IsPlaying("again.ogg"));
 }
 
