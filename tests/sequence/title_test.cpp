@@ -57,7 +57,7 @@ TEST_F(TitleScreen, EntriesAreInertUpToFrame160AndReactFrom161) {
     frame(kStartX, kStartY, true);  // frame 160
     EXPECT_EQ(title().frameCount, 160);
     EXPECT_EQ(title().cursor.current, 0);
-    EXPECT_EQ(title().leaving, 0);
+    EXPECT_FALSE(title().leaving);
     frame(kStartX, kStartY, false);  // frame 161
     EXPECT_EQ(title().cursor.current, 1);
     frame(kHowtoX, kHowtoY);
@@ -70,7 +70,7 @@ TEST_F(TitleScreen, LeavingFromFrame161TakesFiftyFourFrames) {
     build();
     frames(160);
     click(kStartX, kStartY);  // frame 161, fade 161
-    ASSERT_EQ(title().leaving, 1);
+    ASSERT_TRUE(title().leaving);
     ASSERT_EQ(title().fade, 161);
     for (int i = 1; i < 54; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::Request::kNone) << i;
     EXPECT_EQ(frame(0, 0), Sequence::Parent::Request::kNewGame);
@@ -116,12 +116,12 @@ TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
         std::filesystem::remove_all(directory() / "SAVE.DAT");
         c.make(directory());
         build();
-        EXPECT_EQ(title().saveExists, c.offered ? 1 : 0) << c.name;
+        EXPECT_EQ(title().saveExists, c.offered) << c.name;
         frames(200);
         frame(kContinueX, kContinueY);
         EXPECT_EQ(title().cursor.current, c.offered ? 1 : 0) << c.name;
         click(kContinueX, kContinueY);
-        EXPECT_EQ(title().leaving, c.offered ? 1 : 0) << c.name;
+        EXPECT_EQ(title().leaving, c.offered) << c.name;
         if (c.offered) {
             Sequence::Parent::Request request = Sequence::Parent::Request::kNone;
             for (int i = 0; i < 80 && request == Sequence::Parent::Request::kNone; ++i) request = frame(0, 0);
@@ -144,7 +144,7 @@ TEST_F(TitleScreen, HowtoPagesOpenOnPageOneAndCloseAfterTheFifth) {
     frame(kStartX, kStartY);
     click(kStartX, kStartY);  // the fifth click closes the overlay and starts nothing
     EXPECT_EQ(title().howtoPage, -1);
-    EXPECT_EQ(title().leaving, 0);
+    EXPECT_FALSE(title().leaving);
 }
 
 TEST_F(TitleScreen, WhileLeavingOnlyTheHowtoEntryStillReacts) {
@@ -154,8 +154,8 @@ TEST_F(TitleScreen, WhileLeavingOnlyTheHowtoEntryStillReacts) {
     frame(0, 0);
     click(kContinueX, kContinueY);
     click(kQuitX, kQuitY);
-    EXPECT_EQ(title().continueChosen, 0);
-    EXPECT_EQ(title().quitChosen, 0);
+    EXPECT_FALSE(title().continueChosen);
+    EXPECT_FALSE(title().quitChosen);
     frame(0, 0);
     click(kHowtoX, kHowtoY);
     EXPECT_EQ(title().howtoPage, 0);
