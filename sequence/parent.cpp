@@ -14,25 +14,25 @@ Parent::Parent() {
 void Parent::update(const FrameInput& input) {
     child->update(*this, input);
     switch (request) {
-        case kToTitle:
+        case Request::kToTitle:
             child.reset();
             child = std::make_unique<Title>();
             break;
-        case kNewGame:
+        case Request::kNewGame:
             child.reset();
             child = Game::Parent::newGame();
             break;
-        case kContinueGame:
+        case Request::kContinueGame:
             child.reset();
             child = Game::Parent::continuedGame();
             break;
-        case kQuit:
-            quitRequested = 1;
+        case Request::kQuit:
+            quitRequested = true;
             break;
-        default:
+        case Request::kNone:
             break;
     }
-    request = kNone;
+    request = Request::kNone;
 }
 
 }  // namespace Sequence

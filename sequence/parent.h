@@ -12,16 +12,19 @@ namespace Sequence {
 
 class Parent {
   public:
-    static constexpr std::int32_t kToTitle = 0;
-    static constexpr std::int32_t kNewGame = 1;
-    static constexpr std::int32_t kContinueGame = 2;
-    static constexpr std::int32_t kNone = 3;
-    // The title's quit entry: the screen stays, and the frame loop ends at the top of the next frame.
-    static constexpr std::int32_t kQuit = 4;
+    // What the current screen asks of the root in its update; acted on, and reset, right after it.
+    enum class Request : std::int32_t {
+        kNone,
+        kToTitle,
+        kNewGame,
+        kContinueGame,
+        // The title's quit entry: the screen stays, and the frame loop ends at the top of the next frame.
+        kQuit,
+    };
 
-    std::int32_t request = kNone;
+    Request request = Request::kNone;
     std::unique_ptr<Child> child;
-    std::int32_t quitRequested = 0;  // 1 once a screen has asked to quit
+    bool quitRequested = false;  // once a screen has asked to quit
 
     // Starts on a new title screen.
     Parent();

@@ -70,7 +70,7 @@ Title::Title() {
     }
     music = LoadSound("data/BGM/mirelunde.ogg", 3);
     okSound = LoadSound("data/SE/ok.ogg", 3);
-    saveExists = save_location::Exists() ? 1 : 0;
+    saveExists = save_location::Exists();
 }
 
 Title::~Title() {
@@ -81,27 +81,27 @@ Title::~Title() {
 }
 
 void Title::update(Parent& parent, const FrameInput& input) {
-    if (musicStarted == 0) {
-        musicStarted = 1;
+    if (!musicStarted) {
+        musicStarted = true;
         StartSound(music, kPlayLoop, true);
     }
     step(input);
     draw(input);
-    if (fade > 0 || leaving == 0) return;
+    if (fade > 0 || !leaving) return;
     if (continueChosen) {
-        parent.request = Parent::kContinueGame;
+        parent.request = Parent::Request::kContinueGame;
     } else if (quitChosen) {
-        parent.request = Parent::kQuit;
+        parent.request = Parent::Request::kQuit;
     } else {
-        parent.request = Parent::kNewGame;
+        parent.request = Parent::Request::kNewGame;
     }
 }
 
 void Title::step(const FrameInput& input) {
     frameCount = (frameCount + 1) % 0x7FFFFFFF;
-    if (leaving == 1 && fade >= 0) {
+    if (leaving && fade >= 0) {
         fade -= 3;
-    } else if (leaving == 0 && fade <= 255) {
+    } else if (!leaving && fade <= 255) {
         fade += 1;
     }
 
@@ -115,20 +115,20 @@ void Title::step(const FrameInput& input) {
     const int x = input.x;
     const int y = input.y;
     const bool menuLive = frameCount > kMenuDelay;
-    auto choose = [&](std::int32_t continueEntry, std::int32_t quitEntry) {
+    auto choose = [&](bool continueEntry, bool quitEntry) {
         cursor.current = Cursor::kHand;
-        if (!clicked || leaving == 1) return;
+        if (!clicked || leaving) return;
         StartSound(okSound, kPlayBackground, true);
-        leaving = 1;
+        leaving = true;
         continueChosen = continueEntry;
         quitChosen = quitEntry;
     };
     if (menuLive && kStartArea.contains(x, y)) {
-        choose(0, 0);
-    } else if (menuLive && saveExists == 1 && kContinueArea.contains(x, y)) {
-        choose(1, 0);
+        choose(false, false);
+    } else if (menuLive && saveExists && kContinueArea.contains(x, y)) {
+        choose(true, false);
     } else if (menuLive && kQuitArea.contains(x, y)) {
-        choose(0, 1);
+        choose(false, true);
     } else if (menuLive && kHowtoArea.contains(x, y)) {
         cursor.current = Cursor::kHand;
         if (clicked) howtoPage = 0;
@@ -163,7 +163,7 @@ void Title::draw(const FrameInput& input) const {
         DrawFontText(x, area.top, text, entryColour, font);
     };
     entry(kStartArea, texts.start, menuFont);
-    if (saveExists == 1) entry(kContinueArea, texts.resume, menuFont);
+    if (saveExists) entry(kContinueArea, texts.resume, menuFont);
     entry(kQuitArea, texts.quit, menuFont);
     entry(kHowtoArea, texts.howto, smallFont);
 

@@ -23,11 +23,11 @@ class Title : public Child {
     int background = -1;
     int music = -1;
     int okSound = -1;
-    std::int32_t musicStarted = 0;
-    std::int32_t leaving = 0;
-    std::int32_t saveExists = 0;
-    std::int32_t continueChosen = 0;
-    std::int32_t quitChosen = 0;
+    bool musicStarted = false;
+    bool leaving = false;  // an entry has been chosen and the title fades out
+    bool saveExists = false;
+    bool continueChosen = false;
+    bool quitChosen = false;
     std::int32_t howtoPage = -1;
     int howtoImages[kHowtoPages] = {-1, -1, -1, -1, -1};
     Cursor cursor;

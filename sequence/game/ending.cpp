@@ -1,6 +1,7 @@
 #include "sequence/game/ending.h"
 
 #include "platform/platform.h"
+#include "sequence/game/fade.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 
@@ -26,21 +27,16 @@ Ending::~Ending() {
 void Ending::update(Parent& parent, const FrameInput& input) {
     advance(input);
     draw(input);
-    if (finished == 1) parent.request = Parent::kToTitle;
+    if (finished) parent.request = Parent::Request::kToTitle;
 }
 
 void Ending::advance(const FrameInput& input) {
-    if (fade <= 255) fade += 3;
-    if (phase == EndingPhase::kFadeOut && fade > 0) {
-        fade -= 6;
-        if (fade <= 0) {
-            finished = 1;
-            HaltSound(closingMusic);
-        }
+    if (StepFade(fade, phase == EndingPhase::kFadeOut)) {
+        finished = true;
+        HaltSound(closingMusic);
     }
-    if (fade < 255) return;
+    if (!FadeSettled(fade)) return;
     const EndingRow& row = EndingRowOf(phase);
-    const auto next = static_cast<EndingPhase>(static_cast<int>(phase) + 1);
     switch (row.action) {
         case EndingAction::kStartText:
             if (row.cue == EndingCue::kCrash) PlaySoundFromFile("data/SE/car-accident1.ogg", kPlayBackground);
@@ -49,26 +45,25 @@ void Ending::advance(const FrameInput& input) {
                 StartSound(closingMusic, kPlayLoop, true);
             }
             textBox.start(EndingScript(row.script));
-            phase = next;
+            phase = row.next;
             break;
         case EndingAction::kReadText:
-            if (textBox.finished) phase = next;
+            if (textBox.finished) phase = row.next;
             // The opacity moves also in the frame the passage ends.
-            if (row.alphaStep > 0 && pictureAlpha <= 255) pictureAlpha += row.alphaStep;
-            if (row.alphaStep < 0 && pictureAlpha >= 0) pictureAlpha += row.alphaStep;
+            StepOpacity(pictureAlpha, row.alphaStep);
             break;
         case EndingAction::kPictureOut:
             if (pictureAlpha > 0) {
                 pictureAlpha -= 1;
             } else {
-                phase = next;
+                phase = row.next;
             }
             break;
         case EndingAction::kPictureIn:
             if (pictureAlpha <= 255) {
                 pictureAlpha += 1;
             } else {
-                phase = next;
+                phase = row.next;
             }
             break;
         case EndingAction::kFadeOut:
@@ -78,7 +73,7 @@ void Ending::advance(const FrameInput& input) {
 }
 
 void Ending::draw(const FrameInput& input) const {
-    SetDrawBrightness(fade, fade, fade);
+    DrawAtFade(fade);
     SetBlendMode(kBlendAlpha, pictureAlpha);
     const int picture = EndingRowOf(phase).picture;
     DrawImage(0, 0, picture == 0 ? -1 : pictures[picture - 1], true);

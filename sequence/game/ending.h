@@ -19,9 +19,9 @@ class Ending : public Child {
     std::int32_t pictureAlpha = 0;
     Cursor cursor;
     int pictures[3] = {-1, -1, -1};  // "data/image/ending1.png" .. "ending3.png"
-    std::int32_t finished = 0;
-    int sadMusic = -1;      // "data/BGM/kanashimi.ogg"
-    int closingMusic = -1;  // "data/BGM/again.ogg"
+    bool finished = false;           // once the closing fade is black
+    int sadMusic = -1;               // "data/BGM/kanashimi.ogg"
+    int closingMusic = -1;           // "data/BGM/again.ogg"
 
     Ending();
     ~Ending() override;

@@ -1,9 +1,8 @@
 // The ending's timeline as a state list: each phase, what it does, the passage it starts, how the picture's
-// opacity moves while the passage is read, and which picture is on screen. Every phase that ends moves on in
-// the next frame.
+// opacity moves while the passage is read, which picture is on screen, and the phase after it.
 #pragma once
 
-#include <span>
+#include "sequence/game/timeline.h"
 
 namespace Sequence::Game {
 
@@ -43,32 +42,42 @@ struct EndingRow {
     EndingCue cue;  // played as the passage starts
     int alphaStep;  // kReadText: +3 up to 255, -1 down to 0, 0 still
     int picture;    // 1..3, or 0 for none
+    EndingPhase next;
 };
 
+// The rows are written with short names for the three enums.
+namespace ending_rows {
+using P = EndingPhase;
+using A = EndingAction;
+using C = EndingCue;
 // clang-format off
-inline constexpr EndingRow kEndingPhases[] = {
-    {EndingPhase::kStartA,          EndingAction::kStartText,  'A', EndingCue::kNone,         0,  1},
-    {EndingPhase::kReadA,           EndingAction::kReadText,   0,   EndingCue::kNone,         3,  1},
-    {EndingPhase::kStartB,          EndingAction::kStartText,  'B', EndingCue::kNone,         0,  1},
-    {EndingPhase::kReadB,           EndingAction::kReadText,   0,   EndingCue::kNone,         -1, 1},
-    {EndingPhase::kStartC,          EndingAction::kStartText,  'C', EndingCue::kCrash,        0,  0},
-    {EndingPhase::kReadC,           EndingAction::kReadText,   0,   EndingCue::kNone,         0,  0},
-    {EndingPhase::kStartD,          EndingAction::kStartText,  'D', EndingCue::kNone,         0,  0},
-    {EndingPhase::kReadD,           EndingAction::kReadText,   0,   EndingCue::kNone,         3,  2},
-    {EndingPhase::kStartE,          EndingAction::kStartText,  'E', EndingCue::kClosingMusic, 0,  0},
-    {EndingPhase::kReadE,           EndingAction::kReadText,   0,   EndingCue::kNone,         0,  0},
-    {EndingPhase::kPictureOut,      EndingAction::kPictureOut, 0,   EndingCue::kNone,         0,  0},
-    {EndingPhase::kPictureIn,       EndingAction::kPictureIn,  0,   EndingCue::kNone,         0,  3},
-    {EndingPhase::kStartF,          EndingAction::kStartText,  'F', EndingCue::kNone,         0,  3},
-    {EndingPhase::kReadF,           EndingAction::kReadText,   0,   EndingCue::kNone,         0,  3},
-    {EndingPhase::kLastPictureOut,  EndingAction::kPictureOut, 0,   EndingCue::kNone,         0,  3},
-    {EndingPhase::kFadeOut,         EndingAction::kFadeOut,    0,   EndingCue::kNone,         0,  3},
+inline constexpr EndingRow kRows[] = {
+    {P::kStartA,         A::kStartText,  'A', C::kNone,         0,  1, P::kReadA},
+    {P::kReadA,          A::kReadText,   0,   C::kNone,         3,  1, P::kStartB},
+    {P::kStartB,         A::kStartText,  'B', C::kNone,         0,  1, P::kReadB},
+    {P::kReadB,          A::kReadText,   0,   C::kNone,         -1, 1, P::kStartC},
+    {P::kStartC,         A::kStartText,  'C', C::kCrash,        0,  0, P::kReadC},
+    {P::kReadC,          A::kReadText,   0,   C::kNone,         0,  0, P::kStartD},
+    {P::kStartD,         A::kStartText,  'D', C::kNone,         0,  0, P::kReadD},
+    {P::kReadD,          A::kReadText,   0,   C::kNone,         3,  2, P::kStartE},
+    {P::kStartE,         A::kStartText,  'E', C::kClosingMusic, 0,  0, P::kReadE},
+    {P::kReadE,          A::kReadText,   0,   C::kNone,         0,  0, P::kPictureOut},
+    {P::kPictureOut,     A::kPictureOut, 0,   C::kNone,         0,  0, P::kPictureIn},
+    {P::kPictureIn,      A::kPictureIn,  0,   C::kNone,         0,  3, P::kStartF},
+    {P::kStartF,         A::kStartText,  'F', C::kNone,         0,  3, P::kReadF},
+    {P::kReadF,          A::kReadText,   0,   C::kNone,         0,  3, P::kLastPictureOut},
+    {P::kLastPictureOut, A::kPictureOut, 0,   C::kNone,         0,  3, P::kFadeOut},
+    {P::kFadeOut,        A::kFadeOut,    0,   C::kNone,         0,  3, P::kFadeOut},
 };
 // clang-format on
+}  // namespace ending_rows
 
-// The row of a phase (the list is in phase order).
+inline constexpr const auto& kEndingPhases = ending_rows::kRows;
+
+static_assert(IsTimeline(kEndingPhases));
+
 inline const EndingRow& EndingRowOf(EndingPhase phase) {
-    return kEndingPhases[static_cast<int>(phase)];
+    return TimelineRow(kEndingPhases, phase);
 }
 
 }  // namespace Sequence::Game

@@ -22,24 +22,24 @@ void Parent::update(Sequence::Parent& root, const FrameInput& input) {
     if (phase) phase->update(*this, input);
     // The old phase goes before the next is made: destroying a phase releases resources wholesale.
     switch (request) {
-        case kToPlay:
+        case Request::kToPlay:
             phase.reset();
             phase = std::make_unique<Play>(0);
             break;
-        case kToEnding:
+        case Request::kToEnding:
             phase.reset();
             phase = std::make_unique<Ending>();
             break;
-        case kToTitle:
+        case Request::kToTitle:
             phase.reset();
-            root.request = Sequence::Parent::kToTitle;
+            root.request = Sequence::Parent::Request::kToTitle;
             break;
-        default:
+        case Request::kNone:
             break;
     }
-    request = kNone;
+    request = Request::kNone;
     // Kept on purpose: Escape is acted on in the next frame, after the phase has had one more update.
-    if (input.escape) request = kToTitle;
+    if (input.escape) request = Request::kToTitle;
 }
 
 }  // namespace Sequence::Game

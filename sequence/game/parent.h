@@ -12,12 +12,11 @@ namespace Sequence::Game {
 
 class Parent : public Sequence::Child {
   public:
-    static constexpr std::int32_t kToPlay = 1;
-    static constexpr std::int32_t kToEnding = 2;
-    static constexpr std::int32_t kToTitle = 3;
-    static constexpr std::int32_t kNone = 4;
+    // What the current phase (or Escape) asks of the game screen; acted on, and reset, in the game screen's
+    // update.
+    enum class Request : std::int32_t { kNone, kToPlay, kToEnding, kToTitle };
 
-    std::int32_t request = kNone;
+    Request request = Request::kNone;
     std::unique_ptr<Game::Child> phase;
 
     // A new game starts with the intro; a continued one directly in the play phase, restoring the save file.

@@ -29,7 +29,7 @@ void Play::update(Parent& parent, const FrameInput& input) {
     SetSoundVolume(fade, music);
     stage->draw(input);
     if (stage->gameCleared() == 1) {
-        parent.request = Parent::kToEnding;
+        parent.request = Parent::Request::kToEnding;
         HaltSound(music);
     }
 }

@@ -1,6 +1,7 @@
 #include "sequence/game/start.h"
 
 #include "platform/platform.h"
+#include "sequence/game/fade.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 #include "ui/pulse.h"
@@ -25,44 +26,34 @@ Start::~Start() {
 void Start::update(Parent& parent, const FrameInput& input) {
     advance(input);
     draw(input);
-    if (finished == 1) parent.request = Parent::kToPlay;
+    if (finished) parent.request = Parent::Request::kToPlay;
 }
 
 void Start::advance(const FrameInput& input) {
-    if (fade <= 255) fade += 3;
-    if (step == 4 && fade > 0) {
-        fade -= 6;
-        if (fade <= 0) finished = 1;
-    }
+    if (StepFade(fade, phase == IntroPhase::kFadeOut)) finished = true;
     ++frameCount;
-    // Nothing moves during the opening fade-in, nor once the closing fade has begun.
-    if (fade < 255) return;
-    switch (step) {
-        case 0:
-            textBox.start(IntroScript(1));
-            step = 1;
+    if (!FadeSettled(fade)) return;
+    const IntroRow& row = IntroRowOf(phase);
+    switch (row.action) {
+        case IntroAction::kStartText:
+            textBox.start(IntroScript(row.script));
+            phase = row.next;
             break;
-        case 1:
-            if (textBox.finished) step = 2;
+        case IntroAction::kReadText:
+            if (textBox.finished) phase = row.next;
+            // The opacity moves also in the frame the passage ends.
+            StepOpacity(backdropAlpha, row.alphaStep);
             break;
-        case 2:
-            textBox.start(IntroScript(2));
-            step = 3;
-            break;
-        case 3:
-            if (textBox.finished) step = 4;
-            if (backdropAlpha <= 255) ++backdropAlpha;
-            break;
-        default:
+        case IntroAction::kFadeOut:
             return;
     }
     textBox.update(input);
 }
 
 void Start::draw(const FrameInput& input) const {
-    SetDrawBrightness(fade, fade, fade);
+    DrawAtFade(fade);
     SetSoundVolume(fade, music);
-    if (step > 2) {
+    if (IntroRowOf(phase).park) {
         SetBlendMode(kBlendAlpha, backdropAlpha);
         DrawImage(0, 0, scenePicture, true);
         SetBlendMode(kBlendAdd, PulseStrength(frameCount));

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sequence/game/child.h"
+#include "sequence/game/intro_phases.h"
 #include "ui/cursor.h"
 #include "ui/text_box.h"
 
@@ -13,15 +14,15 @@ namespace Sequence::Game {
 class Start : public Child {
   public:
     TextBox textBox;
-    std::int32_t step = 0;
+    IntroPhase phase = IntroPhase::kStartWayHome;
     std::int32_t fade = 0;
     std::int32_t backdropAlpha = 0;
     std::int32_t frameCount = 0;
     Cursor cursor;
     int scenePicture = -1;     // "data/image/Start_back.png"
     int titleBackground = -1;  // "data/image/title_back.png"
-    std::int32_t finished = 0;
-    int music = -1;  // "data/BGM/start.ogg"
+    bool finished = false;     // once the closing fade is black
+    int music = -1;            // "data/BGM/start.ogg"
 
     Start();
     ~Start() override;

@@ -58,7 +58,7 @@ class TextPause : public ::testing::Test {
         platform_testing::ReleaseAllInput();
         ASSERT_TRUE(app::StartUp());
         platform_testing::SetMouse(400, 300, 0);
-        Sequence::root->request = Sequence::Parent::kNewGame;
+        Sequence::root->request = Sequence::Parent::Request::kNewGame;
         ASSERT_TRUE(app::RunFrame());
         ASSERT_NE(Intro(), nullptr);
         RunUntil([this] { return Intro()->textBox.waiting == 1; });
@@ -76,7 +76,8 @@ class TextPause : public ::testing::Test {
     }
     // The next pause of the intro, or the first one of a new game once the intro has no more.
     void NextPause() {
-        for (int i = 0; i < 2000 && Intro() != nullptr && Intro()->step < 4 && Intro()->textBox.waiting == 0;
+        for (int i = 0; i < 2000 && Intro() != nullptr && Intro()->phase < game::IntroPhase::kFadeOut &&
+                        Intro()->textBox.waiting == 0;
              ++i) {
             ASSERT_TRUE(app::RunFrame());
         }

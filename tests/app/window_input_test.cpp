@@ -58,7 +58,7 @@ TEST_F(WindowInput, TappedClickOnStartIsOneClickAndStartsTheGame) {
     TapButton();
     ASSERT_TRUE(app::RunFrame());
     EXPECT_EQ(app::CurrentInput().clicked, 1);
-    EXPECT_EQ(Title()->leaving, 1);
+    EXPECT_TRUE(Title()->leaving);
     EXPECT_EQ(CountClicks(5), 0);
     for (int i = 0; i < 300 && Title() != nullptr; ++i) ASSERT_TRUE(app::RunFrame());
     EXPECT_NE(dynamic_cast<Sequence::Game::Parent*>(Sequence::root->child.get()), nullptr);
@@ -82,7 +82,7 @@ TEST_F(WindowInput, EveryTapIsOneClickHowEverTheyFallBetweenFrames) {
 }
 
 TEST_F(WindowInput, TappedEscapeInTheGameReturnsToTheTitle) {
-    Sequence::root->request = Sequence::Parent::kNewGame;
+    Sequence::root->request = Sequence::Parent::Request::kNewGame;
     ASSERT_TRUE(app::RunFrame());
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(app::RunFrame());
     ASSERT_NE(dynamic_cast<Sequence::Game::Parent*>(Sequence::root->child.get()), nullptr);

@@ -54,7 +54,7 @@ void ExpectEscapeOneFrameLater(std::unique_ptr<game::Child> first) {
     root.update(input);  // frame N
     input.escape = false;
     ASSERT_EQ(root.child.get(), gameScreen);
-    ASSERT_EQ(gameScreen->request, game::Parent::kToTitle);
+    ASSERT_EQ(gameScreen->request, game::Parent::Request::kToTitle);
     ASSERT_NE(dynamic_cast<Phase*>(gameScreen->phase.get()), nullptr);
     root.update(input);  // frame N+1
     auto* title = dynamic_cast<Sequence::Title*>(root.child.get());
@@ -114,7 +114,7 @@ TEST_F(GameScreen, TheIntroLeadsToANewPlayPhase) {
     Sequence::Parent root;
     game::Parent screen(std::make_unique<game::Start>());
     auto* start = static_cast<game::Start*>(screen.phase.get());
-    start->finished = 1;
+    start->finished = true;
     screen.update(root, input);
     auto* play = dynamic_cast<game::Play*>(screen.phase.get());
     ASSERT_NE(play, nullptr);
@@ -130,19 +130,20 @@ TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
         ASSERT_TRUE(save_file::Write(*progressed.world, *progressed.inventory));
     }
     const struct {
-        int request;
+        Sequence::Parent::Request request;
         const char* scene;
         int scoopOwned;
-    } cases[] = {{Sequence::Parent::kNewGame, "entrance", 0}, {Sequence::Parent::kContinueGame, "gate", 1}};
+    } cases[] = {{Sequence::Parent::Request::kNewGame, "entrance", 0},
+                 {Sequence::Parent::Request::kContinueGame, "gate", 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.request);
+        SCOPED_TRACE(c.scene);
         Sequence::Parent root;
         root.request = c.request;
         root.update(input);
         auto* screen = dynamic_cast<game::Parent*>(root.child.get());
         ASSERT_NE(screen, nullptr);
         if (auto* start = dynamic_cast<game::Start*>(screen->phase.get())) {
-            start->finished = 1;  // the intro runs its course
+            start->finished = true;  // the intro runs its course
             root.update(input);
         }
         auto* play = dynamic_cast<game::Play*>(screen->phase.get());
@@ -161,7 +162,8 @@ TEST_F(GameScreen, ManyGamesAndReturnsToTheTitleKeepResourcesFlat) {
     std::array<int, 4> first{};
     for (int trip = 0; trip < 50; ++trip) {
         root.update(input);  // a title frame
-        root.request = trip % 2 == 0 ? Sequence::Parent::kNewGame : Sequence::Parent::kContinueGame;
+        root.request =
+            trip % 2 == 0 ? Sequence::Parent::Request::kNewGame : Sequence::Parent::Request::kContinueGame;
         root.update(input);  // the title's last frame; the game screen replaces it
         ASSERT_NE(dynamic_cast<game::Parent*>(root.child.get()), nullptr);
         for (int i = 0; i < 3; ++i) root.update(input);

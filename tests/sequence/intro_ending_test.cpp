@@ -17,6 +17,7 @@
 #include "sequence/game/start.h"
 #include "support/headless.h"
 #include "support/script_layout.h"
+#include "ui/pulse.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ namespace game = Sequence::Game;
 // Plays one frame of a phase as the player would: the button goes down while the text waits for a click and
 // is released otherwise, so every pause is answered three frames after it appears at the latest.
 template <typename Phase>
-std::int32_t PlayFrame(Phase& phase, game::Parent& parent) {
+game::Parent::Request PlayFrame(Phase& phase, game::Parent& parent) {
     FrameInput input;  // the cursor stays in the corner
     input.anyHeld = phase.textBox.waiting == 1;
-    parent.request = game::Parent::kNone;
+    parent.request = game::Parent::Request::kNone;
     phase.update(parent, input);
     return parent.request;
 }
@@ -43,11 +44,11 @@ TEST_F(Phases, IntroFadesInThenTypesTheFirstScriptFromFrame87) {
     game::Start intro;
     for (int frame = 1; frame <= 84; ++frame) {
         PlayFrame(intro, parent);
-        ASSERT_EQ(intro.step, 0) << frame;
+        ASSERT_EQ(intro.phase, game::IntroPhase::kStartWayHome) << frame;
     }
     EXPECT_EQ(intro.fade, 252);
     PlayFrame(intro, parent);  // frame 85: the script starts
-    EXPECT_EQ(intro.step, 1);
+    EXPECT_EQ(intro.phase, game::IntroPhase::kReadWayHome);
     EXPECT_EQ(intro.fade, 255);
     PlayFrame(intro, parent);  // 86
     EXPECT_EQ(intro.textBox.page[0][0], 0);
@@ -58,33 +59,136 @@ TEST_F(Phases, IntroFadesInThenTypesTheFirstScriptFromFrame87) {
 TEST_F(Phases, IntroRunsToThePlayPhaseAfterAnEightyFiveFrameFadeOut) {
     game::Start intro;
     int frames = 0;
-    while (intro.step < 4 && frames < 20000) {
+    while (intro.phase < game::IntroPhase::kFadeOut && frames < 20000) {
         PlayFrame(intro, parent);
         ++frames;
     }
-    ASSERT_EQ(intro.step, 4);
+    ASSERT_EQ(intro.phase, game::IntroPhase::kFadeOut);
     EXPECT_GT(intro.backdropAlpha, 0);
     int fadeFrames = 0;
-    std::int32_t request = game::Parent::kNone;
-    while (request == game::Parent::kNone && fadeFrames < 200) {
+    game::Parent::Request request = game::Parent::Request::kNone;
+    while (request == game::Parent::Request::kNone && fadeFrames < 200) {
         request = PlayFrame(intro, parent);
         ++fadeFrames;
     }
-    EXPECT_EQ(request, game::Parent::kToPlay);
+    EXPECT_EQ(request, game::Parent::Request::kToPlay);
     EXPECT_EQ(fadeFrames, 85);
     EXPECT_LE(intro.fade, 0);
     // The scripts leave the box empty behind them.
     for (const auto& row : intro.textBox.page) EXPECT_EQ(row[0], 0);
 }
 
+// The intro frame by frame, phase by phase: the brightness (which the music's volume follows), the park's
+// opacity, the pulse's frame counter, the frame in which each passage starts, and the picture at a point
+// clear of the text box. The scene picture is plain red and the title background plain blue, so the red of
+// the point is the park's opacity and the blue the pulse, both times the brightness, and black while the
+// park is not drawn. Each row gives how the values move while the phase lasts, as in the ending's table.
+TEST_F(Phases, IntroBrightnessOpacityPulseAndPassagesMoveFrameByFrameAsTabled) {
+    if (!std::filesystem::exists("data/BGM/start.ogg")) GTEST_SKIP() << "sounds not built";
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data" / "image");
+    std::filesystem::create_directories(dir.path() / "data" / "BGM");
+    std::filesystem::copy_file("data/BGM/start.ogg", dir.path() / "data" / "BGM" / "start.ogg");
+    test_support::WritePng(dir.file("data/image/Start_back.png"), 800, 600, 0xFFFF0000);
+    test_support::WritePng(dir.file("data/image/title_back.png"), 800, 600, 0xFF0000FF);
+    test_support::WorkingDirectory cwd(dir.path());
+
+    constexpr int kAny = -1000;
+    using P = game::IntroPhase;
+    struct Row {
+        P phase;
+        int frames;     // frames the update starts in this phase
+        int fadeFirst;  // brightness after the first of them
+        int fadeStep;   // then per frame, down to no less than 0
+        int alphaStep;  // 0: the park's opacity stays; 1: up by one while at most 255
+        int alphaLast;  // after the phase's last frame
+        int starts;     // the passage the phase's last frame starts, 0 for none
+        bool park;      // the park and the pulse are drawn after the update
+    };
+    // clang-format off
+    const Row rows[] = {
+        {P::kStartWayHome, 85,   3,   3,  0, 0,   1, false},  // fade-in; the first passage starts on frame 85
+        {P::kReadWayHome,  kAny, 258, 0,  0, 0,   0, false},  // the way home is read over black
+        {P::kStartPark,    1,    258, 0,  0, 0,   2, true},   // the park is drawn from here on
+        {P::kReadPark,     kAny, 258, 0,  1, 256, 0, true},   // the park comes, by one a frame up to 256
+        {P::kFadeOut,      85,   252, -3, 0, 256, 0, true},   // 258, 252, 249, ..., 3, 0; then the play phase
+    };
+    // clang-format on
+    struct Frame {
+        P phase;  // when the update began
+        int fade;
+        int alpha;
+        int frameCount;
+        int volume;
+        const char* script;
+        std::uint32_t pixel;
+    };
+    game::Start intro;
+    std::vector<Frame> frames;
+    game::Parent::Request request = game::Parent::Request::kNone;
+    while (request == game::Parent::Request::kNone && frames.size() < 20000) {
+        const P before = intro.phase;
+        ClearDrawTarget();
+        request = PlayFrame(intro, parent);
+        PresentFrame();
+        int volume = -1;
+        for (const auto& sound : platform_testing::PlayingSounds()) {
+            if (sound.path.ends_with("start.ogg")) volume = sound.volume;
+        }
+        frames.push_back({before, intro.fade, intro.backdropAlpha, intro.frameCount, volume,
+                          intro.textBox.script, platform_testing::PresentedPixel(100, 100)});
+    }
+    ASSERT_EQ(request, game::Parent::Request::kToPlay);
+
+    const char* const passages[] = {nullptr, game::IntroScript(1), game::IntroScript(2)};
+    std::size_t at = 0;
+    int alpha = 0;                 // the opacity before the frame
+    const char* script = nullptr;  // the passage in the box before the frame
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.phase));
+        int count = 0;
+        int fade = row.fadeFirst;
+        for (; at < frames.size() && frames[at].phase == row.phase; ++at, ++count) {
+            const Frame& f = frames[at];
+            const bool last = at + 1 == frames.size() || frames[at + 1].phase != row.phase;
+            ASSERT_EQ(f.fade, fade) << "frame " << at + 1;
+            fade = std::max(0, fade + row.fadeStep);
+            ASSERT_EQ(f.volume, std::clamp(f.fade, 0, 255)) << "frame " << at + 1;
+            ASSERT_EQ(f.frameCount, static_cast<int>(at) + 1);
+            const int expected = row.alphaStep > 0 && alpha <= 255 ? alpha + row.alphaStep : alpha;
+            ASSERT_EQ(f.alpha, expected) << "frame " << at + 1;
+            alpha = f.alpha;
+            if (last && row.starts != 0) script = passages[row.starts];
+            ASSERT_EQ(f.script, script) << "frame " << at + 1;
+            // Both pictures are opaque and drawn onto black: a colour c at brightness b and parameter p comes
+            // out as c * b / 255 * p / 255, rounded.
+            const int brightness = std::clamp(f.fade, 0, 255);
+            const auto scaled = [brightness](int p) {
+                return (brightness * std::clamp(p, 0, 255) + 127) / 255;
+            };
+            const int red = row.park ? scaled(f.alpha) : 0;
+            const int blue = row.park ? scaled(PulseStrength(f.frameCount)) : 0;
+            ASSERT_EQ(test_support::Red(f.pixel), red) << "frame " << at + 1;
+            ASSERT_EQ(test_support::Green(f.pixel), 0) << "frame " << at + 1;
+            ASSERT_EQ(test_support::Blue(f.pixel), blue) << "frame " << at + 1;
+        }
+        if (row.frames != kAny) {
+            EXPECT_EQ(count, row.frames);
+        }
+        EXPECT_GT(count, 0);
+        EXPECT_EQ(alpha, row.alphaLast);
+    }
+    EXPECT_EQ(at, frames.size()) << "frames after the fade-out";
+}
+
 TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
     game::Ending ending;
     std::vector<game::EndingPhase> phasesSeen;
-    std::int32_t request = game::Parent::kNone;
+    game::Parent::Request request = game::Parent::Request::kNone;
     int frames = 0;
     int alphaWhenScriptBEnded = -100;
     int alphaWhenPicture2Started = -100;
-    while (request == game::Parent::kNone && frames < 40000) {
+    while (request == game::Parent::Request::kNone && frames < 40000) {
         const game::EndingPhase before = ending.phase;
         request = PlayFrame(ending, parent);
         if (before == game::EndingPhase::kReadB && ending.phase == game::EndingPhase::kStartC) {
@@ -96,13 +200,13 @@ TEST_F(Phases, EndingRunsItsWholeTimelineAndAsksForTheTitle) {
         if (phasesSeen.empty() || phasesSeen.back() != ending.phase) phasesSeen.push_back(ending.phase);
         ++frames;
     }
-    EXPECT_EQ(request, game::Parent::kToTitle);
+    EXPECT_EQ(request, game::Parent::Request::kToTitle);
     // Every phase in its order, none skipped.
     ASSERT_EQ(phasesSeen.size(), std::size(game::kEndingPhases));
     for (std::size_t i = 0; i < phasesSeen.size(); ++i) {
         EXPECT_EQ(phasesSeen[i], game::kEndingPhases[i].phase) << i;
     }
-    EXPECT_EQ(ending.finished, 1);
+    EXPECT_TRUE(ending.finished);
     EXPECT_LE(ending.fade, 0);
     // Picture 2 fades in from the opacity picture 1 was left at.
     EXPECT_EQ(alphaWhenPicture2Started, alphaWhenScriptBEnded);
@@ -153,13 +257,13 @@ TEST_F(Phases, EndingBrightnessAndOpacityMoveFrameByFrameAsTabled) {
     };
     game::Ending ending;
     std::vector<Frame> frames;
-    std::int32_t request = game::Parent::kNone;
-    while (request == game::Parent::kNone && frames.size() < 40000) {
+    game::Parent::Request request = game::Parent::Request::kNone;
+    while (request == game::Parent::Request::kNone && frames.size() < 40000) {
         const P before = ending.phase;
         request = PlayFrame(ending, parent);
         frames.push_back({before, ending.fade, ending.pictureAlpha});
     }
-    ASSERT_EQ(request, game::Parent::kToTitle);
+    ASSERT_EQ(request, game::Parent::Request::kToTitle);
 
     std::size_t at = 0;
     int alpha = 0;  // the opacity before the frame
@@ -203,8 +307,8 @@ TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
     // Phase -> the pictures seen in it (1..3), from a pixel clear of the text box and the cursor.
     std::map<game::EndingPhase, std::set<int>> seen;
     std::vector<int> order;  // pictures in the order they first appear
-    std::int32_t request = game::Parent::kNone;
-    for (int frames = 0; request == game::Parent::kNone && frames < 40000; ++frames) {
+    game::Parent::Request request = game::Parent::Request::kNone;
+    for (int frames = 0; request == game::Parent::Request::kNone && frames < 40000; ++frames) {
         ClearDrawTarget();
         request = PlayFrame(ending, parent);
         PresentFrame();
@@ -219,7 +323,7 @@ TEST_F(Phases, EndingShowsEachPictureInItsOwnSteps) {
             }
         }
     }
-    ASSERT_EQ(request, game::Parent::kToTitle);
+    ASSERT_EQ(request, game::Parent::Request::kToTitle);
     using P = game::EndingPhase;
     const std::map<game::EndingPhase, std::set<int>> expected = {
         {P::kReadA, {1}},     {P::kStartB, {1}}, {P::kReadB, {1}}, {P::kReadD, {2}},
@@ -239,7 +343,7 @@ TEST_F(Phases, EndingSwitchesMusicAndPlaysTheCrash) {
     while (ending.phase < game::EndingPhase::kReadE) PlayFrame(ending, parent);
     EXPECT_FALSE(platform_testing::IsPlaying("kanashimi.ogg"));
     EXPECT_TRUE(platform_testing::IsPlaying("again.ogg"));
-    while (ending.finished == 0) PlayFrame(ending, parent);
+    while (!ending.finished) PlayFrame(ending, parent);
     EXPECT_FALSE(platform_testing::IsPlaying("again.ogg"));
 }
 

@@ -16,14 +16,14 @@ using test_support::Headless;
 // A screen that asks for a switch in its first update and records what it saw while being destroyed.
 class Asking : public Sequence::Child {
   public:
-    Asking(Sequence::Parent& root, std::int32_t request, bool* destroyedWithEmptySlot)
+    Asking(Sequence::Parent& root, Sequence::Parent::Request request, bool* destroyedWithEmptySlot)
         : root_(root), request_(request), destroyedWithEmptySlot_(destroyedWithEmptySlot) {}
     ~Asking() override { *destroyedWithEmptySlot_ = root_.child == nullptr; }
     void update(Sequence::Parent& parent, const FrameInput&) override { parent.request = request_; }
 
   private:
     Sequence::Parent& root_;
-    std::int32_t request_;
+    Sequence::Parent::Request request_;
     bool* destroyedWithEmptySlot_;
 };
 
@@ -31,23 +31,25 @@ class Root : public Headless {};
 
 TEST_F(Root, DestroysTheOldScreenBeforeItCreatesTheNew) {
     struct Case {
-        std::int32_t request;
+        Sequence::Parent::Request request;
         const char* expected;
     };
-    const Case cases[] = {{0, "title"}, {1, "intro"}, {2, "play"}};
+    using Request = Sequence::Parent::Request;
+    const Case cases[] = {
+        {Request::kToTitle, "title"}, {Request::kNewGame, "intro"}, {Request::kContinueGame, "play"}};
     for (const Case& c : cases) {
         bool destroyedWithEmptySlot = false;
         Sequence::Parent root;
         root.child = std::make_unique<Asking>(root, c.request, &destroyedWithEmptySlot);
         root.update(FrameInput{});
         EXPECT_TRUE(destroyedWithEmptySlot) << c.expected;
-        EXPECT_EQ(root.request, Sequence::Parent::kNone);
+        EXPECT_EQ(root.request, Sequence::Parent::Request::kNone);
         if (std::string(c.expected) == "title") {
             EXPECT_NE(dynamic_cast<Sequence::Title*>(root.child.get()), nullptr);
         } else {
             auto* game = dynamic_cast<Sequence::Game::Parent*>(root.child.get());
             ASSERT_NE(game, nullptr) << c.expected;
-            EXPECT_EQ(game->request, Sequence::Game::Parent::kNone);
+            EXPECT_EQ(game->request, Sequence::Game::Parent::Request::kNone);
             if (std::string(c.expected) == "intro") {
                 EXPECT_NE(dynamic_cast<Sequence::Game::Start*>(game->phase.get()), nullptr);
             } else {
@@ -58,15 +60,17 @@ TEST_F(Root, DestroysTheOldScreenBeforeItCreatesTheNew) {
 }
 
 TEST_F(Root, OtherRequestsKeepTheScreenAndOnlyQuitRaisesTheQuitFlag) {
-    for (std::int32_t request : {3, 4, -1, 99}) {
+    using Request = Sequence::Parent::Request;
+    for (Request request :
+         {Request::kNone, Request::kQuit, static_cast<Request>(-1), static_cast<Request>(99)}) {
         bool destroyed = false;
         Sequence::Parent root;
         root.child = std::make_unique<Asking>(root, request, &destroyed);
         Sequence::Child* before = root.child.get();
         root.update(FrameInput{});
-        EXPECT_EQ(root.child.get(), before) << request;
-        EXPECT_EQ(root.request, Sequence::Parent::kNone);
-        EXPECT_EQ(root.quitRequested, request == Sequence::Parent::kQuit ? 1 : 0) << request;
+        EXPECT_EQ(root.child.get(), before) << static_cast<int>(request);
+        EXPECT_EQ(root.request, Sequence::Parent::Request::kNone);
+        EXPECT_EQ(root.quitRequested, request == Request::kQuit) << static_cast<int>(request);
     }
 }
 

@@ -38,9 +38,9 @@ class TitleScreen : public HeadlessInEmptyDirectory {
 
     // One frame of the title with the pointer at (x, y) and the left button up or down; returns the request
     // the title wrote (the title is driven directly, so the root does not act on it).
-    std::int32_t frame(int x, int y, bool down = false) {
+    Sequence::Parent::Request frame(int x, int y, bool down = false) {
         SetFrameMouse(input, x, y, down);
-        root->request = Sequence::Parent::kNone;
+        root->request = Sequence::Parent::Request::kNone;
         ClearDrawTarget();
         title().update(*root, input);
         return root->request;
@@ -57,7 +57,7 @@ TEST_F(TitleScreen, EntriesAreInertUpToFrame160AndReactFrom161) {
     frame(kStartX, kStartY, true);  // frame 160
     EXPECT_EQ(title().frameCount, 160);
     EXPECT_EQ(title().cursor.current, 0);
-    EXPECT_EQ(title().leaving, 0);
+    EXPECT_FALSE(title().leaving);
     frame(kStartX, kStartY, false);  // frame 161
     EXPECT_EQ(title().cursor.current, 1);
     frame(kHowtoX, kHowtoY);
@@ -70,10 +70,10 @@ TEST_F(TitleScreen, LeavingFromFrame161TakesFiftyFourFrames) {
     build();
     frames(160);
     click(kStartX, kStartY);  // frame 161, fade 161
-    ASSERT_EQ(title().leaving, 1);
+    ASSERT_TRUE(title().leaving);
     ASSERT_EQ(title().fade, 161);
-    for (int i = 1; i < 54; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
-    EXPECT_EQ(frame(0, 0), Sequence::Parent::kNewGame);
+    for (int i = 1; i < 54; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::Request::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::Request::kNewGame);
     EXPECT_EQ(title().fade, -1);
 }
 
@@ -82,8 +82,8 @@ TEST_F(TitleScreen, LeavingAfterTheFadeInTakesEightySixFramesAndEndsAtMinusTwo) 
     frames(299);
     EXPECT_EQ(title().fade, 256);  // stops at 256
     click(kStartX, kStartY);
-    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
-    EXPECT_EQ(frame(0, 0), Sequence::Parent::kNewGame);
+    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::Request::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::Request::kNewGame);
     EXPECT_EQ(title().fade, -2);
 }
 
@@ -91,9 +91,9 @@ TEST_F(TitleScreen, QuitIsAskedOfTheRootOnceTheFadeOutEnds) {
     build();
     frames(300);
     click(kQuitX, kQuitY);
-    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::kNone) << i;
-    EXPECT_EQ(frame(0, 0), Sequence::Parent::kQuit);
-    EXPECT_EQ(root->quitRequested, 0);  // driven directly: the root has not acted on it
+    for (int i = 1; i < 86; ++i) ASSERT_EQ(frame(0, 0), Sequence::Parent::Request::kNone) << i;
+    EXPECT_EQ(frame(0, 0), Sequence::Parent::Request::kQuit);
+    EXPECT_FALSE(root->quitRequested);  // driven directly: the root has not acted on it
 }
 
 TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
@@ -116,16 +116,16 @@ TEST_F(TitleScreen, ContinueIsOfferedOnlyWhenASaveExistsEvenAsADirectory) {
         std::filesystem::remove_all(directory() / "SAVE.DAT");
         c.make(directory());
         build();
-        EXPECT_EQ(title().saveExists, c.offered ? 1 : 0) << c.name;
+        EXPECT_EQ(title().saveExists, c.offered) << c.name;
         frames(200);
         frame(kContinueX, kContinueY);
         EXPECT_EQ(title().cursor.current, c.offered ? 1 : 0) << c.name;
         click(kContinueX, kContinueY);
-        EXPECT_EQ(title().leaving, c.offered ? 1 : 0) << c.name;
+        EXPECT_EQ(title().leaving, c.offered) << c.name;
         if (c.offered) {
-            std::int32_t request = Sequence::Parent::kNone;
-            for (int i = 0; i < 80 && request == Sequence::Parent::kNone; ++i) request = frame(0, 0);
-            EXPECT_EQ(request, Sequence::Parent::kContinueGame) << c.name;
+            Sequence::Parent::Request request = Sequence::Parent::Request::kNone;
+            for (int i = 0; i < 80 && request == Sequence::Parent::Request::kNone; ++i) request = frame(0, 0);
+            EXPECT_EQ(request, Sequence::Parent::Request::kContinueGame) << c.name;
         }
     }
 }
@@ -144,7 +144,7 @@ TEST_F(TitleScreen, HowtoPagesOpenOnPageOneAndCloseAfterTheFifth) {
     frame(kStartX, kStartY);
     click(kStartX, kStartY);  // the fifth click closes the overlay and starts nothing
     EXPECT_EQ(title().howtoPage, -1);
-    EXPECT_EQ(title().leaving, 0);
+    EXPECT_FALSE(title().leaving);
 }
 
 TEST_F(TitleScreen, WhileLeavingOnlyTheHowtoEntryStillReacts) {
@@ -154,14 +154,14 @@ TEST_F(TitleScreen, WhileLeavingOnlyTheHowtoEntryStillReacts) {
     frame(0, 0);
     click(kContinueX, kContinueY);
     click(kQuitX, kQuitY);
-    EXPECT_EQ(title().continueChosen, 0);
-    EXPECT_EQ(title().quitChosen, 0);
+    EXPECT_FALSE(title().continueChosen);
+    EXPECT_FALSE(title().quitChosen);
     frame(0, 0);
     click(kHowtoX, kHowtoY);
     EXPECT_EQ(title().howtoPage, 0);
-    std::int32_t request = Sequence::Parent::kNone;
-    for (int i = 0; i < 90 && request == Sequence::Parent::kNone; ++i) request = frame(0, 0);
-    EXPECT_EQ(request, Sequence::Parent::kNewGame);  // the screen ends under an open page
+    Sequence::Parent::Request request = Sequence::Parent::Request::kNone;
+    for (int i = 0; i < 90 && request == Sequence::Parent::Request::kNone; ++i) request = frame(0, 0);
+    EXPECT_EQ(request, Sequence::Parent::Request::kNewGame);  // the screen ends under an open page
 }
 
 // The brightest red of the name's character k in the last presented frame.
