@@ -64,7 +64,7 @@ const char* EndingScript(char letter) {
         {"Inside the capsule ", "were the dreams we had all written for twenty years on."},
         {"One of them ", "was just as it had been that day, ", "as if time had stopped for it."},
         {"On it, in Yota's handwriting, ", "\"Let's be friends forever.\""},
-        {"...", " Kenichi: \"Yeah, ", "forever", ".\"", " And I ", "went home."},
+        {"...", " \"Yeah, ", "forever", ",\" I said.", " And I ", "went home."},
     });
     static const char* const kHomeEnglish = ComposeLatinScript({
         {"Kenichi: \"I'm home!\""},
@@ -72,7 +72,7 @@ const char* EndingScript(char letter) {
          "Don't tell me ", "you've been smoking again?\""},
         {"Kenichi: \"N-no, I haven't!\""},
         {"Misaki: \"No excuses! ", "You broke your promise!!\""},
-        {"Kenichi: \"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaargh!!\""},
+        {"Kenichi: \"Aaaaaaaaaaaaaaaaaaaaaaaaargh!!\""},
     });
     static const char* const kThanksEnglish = ComposeLatinScript({
         {"Thank you for playing!"},

@@ -125,6 +125,12 @@ TEST_F(English, EveryScriptHasItsEnglishAndEveryPageFitsTheBoxBrokenOnlyBetweenW
             for (const std::string& row : rows) {
                 EXPECT_LE(measure(row), kRowWidth) << row;
                 EXPECT_FALSE(row.empty() || row.front() == ' ') << "[" << row << "]";
+                // A speaker's name begins a row and stays on the row of what they say.
+                EXPECT_NE(row.back(), ':') << "[" << row << "] stands alone";
+                const size_t label = row.find(": \"");
+                if (label != std::string::npos) {
+                    EXPECT_EQ(row.rfind(' ', label), std::string::npos) << "[" << row << "] names in mid-row";
+                }
                 joined += (joined.empty() ? "" : " ") + row;
             }
             // Rows break at spaces only: put back together they are the page's words, letter for letter.
