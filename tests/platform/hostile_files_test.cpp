@@ -1,6 +1,6 @@
 // Pictures and sounds that are not what they claim to be: a folder, a device, a FIFO, a file of a gigabyte, a
-// good file with a huge tail, a quarter of an hour of 192 kHz silence. Each is refused within a second and
-// without a large allocation, and the game's other files load on.
+// good file with a huge tail, a quarter of an hour of 192 kHz silence, a long sound that declares itself
+// short. Each is refused within a second and without a large allocation, and the game's other files load on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -130,6 +130,13 @@ TEST_F(PlatformHostileFiles, SoundsDecodedWholeStayWithinAFewMegabytes) {
     const long growth = PeakMemoryGrowth([&] { sound = LoadSound(longMono.c_str()); });
     EXPECT_EQ(sound, -1);
     EXPECT_LT(growth, kSmallGrowth);
+    // The same kind of sound declaring a second on its last page: the decoded length is what counts.
+    const std::string understated = platform_test::WriteLongSilence(dir.file("understated.ogg"), 44100, 300);
+    ASSERT_FALSE(understated.empty());
+    ASSERT_TRUE(platform_test::DamageOgg(understated, 0, 44100));
+    const long understatedGrowth = PeakMemoryGrowth([&] { sound = LoadSound(understated.c_str()); });
+    EXPECT_EQ(sound, -1);
+    EXPECT_LT(understatedGrowth, kSmallGrowth);
     // A short one of the same kind loads as before, its length kept.
     const std::string shortMono = platform_test::WriteLongSilence(dir.file("short.ogg"), 44100, 20);
     ASSERT_FALSE(shortMono.empty());
