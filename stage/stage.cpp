@@ -1,6 +1,9 @@
 #include "stage/stage.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "stage/save_file.h"
@@ -34,7 +37,7 @@ Stage::Stage(int continueGame) {
     }
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
-    director = std::make_unique<Director>(*cursor, *world, *inventory);
+    director = std::make_unique<Director>(*world, *inventory);
     messageWindow = std::make_unique<MessageWindow>();
     saveIcon = LoadImageFile("data/image/system/save.png");
     saveIconHover = LoadImageFile("data/image/system/save2.png");
@@ -54,14 +57,19 @@ bool Stage::overSaveIcon(int x, int y) {
 }
 
 void Stage::update(const FrameInput& input) {
+    std::vector<std::string> clicked;
     if (playerControl() == 1) {
-        world->update(*cursor, input, inventory->open, inventory->activeItemId());
-        world->updateMessage(*messageWindow, input, inventory->activeItemId());
+        WorldFrame frame = world->update(input, inventory->open, inventory->activeItemId());
+        cursor->current = frame.cursor;
+        if (frame.remark) setRemark(*frame.remark);
+        clicked = std::move(frame.clicked);
         inventory->handleClick(input);
         inventory->advancePickup();
     }
     // Asked again: an item selected in this frame already counts for the story.
-    director->step(inventory->activeItemId(), world->currentScene, input);
+    director->step(inventory->activeItemId(), world->currentScene, clicked, input);
+    // While a story event runs, including one that starts in this step, the cursor shows the wait frame.
+    if (playerControl() == 0) cursor->current = Cursor::kWait;
     saveCheck(input);
 }
 
@@ -104,8 +112,12 @@ bool Stage::keepUnreadableSave() {
 }
 
 void Stage::showRemark(stage_texts::Remark remark) {
-    messageWindow->text = stage_texts::Text(remark);
-    messageWindow->visible = 1;
+    setRemark(stage_texts::Text(remark));
+}
+
+void Stage::setRemark(const char* text) {
+    messageWindow->text = text;
+    messageWindow->visible = text != nullptr ? 1 : 0;
 }
 
 void Stage::draw(const FrameInput& input) const {

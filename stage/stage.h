@@ -48,6 +48,8 @@ class Stage {
     // fails, and the save must not be written.
     bool keepUnreadableSave();
     void showRemark(stage_texts::Remark remark);
+    // The one writer of the remark window: shows the text, or hides the window for nullptr.
+    void setRemark(const char* text);
 
     // The save file that a continue could not read, while it is still in place.
     std::optional<save_file::FileIdentity> unreadableSave;

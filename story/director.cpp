@@ -1,9 +1,10 @@
 #include "story/director.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "story/inventory.h"
 #include "story/rules.h"
-#include "ui/cursor.h"
 #include "world/world.h"
 
 namespace {
@@ -12,18 +13,18 @@ constexpr char kBlackImage[] = "data/image/system/black.png";
 
 }  // namespace
 
-Director::Director(Cursor& cursor, World& world, Inventory& inventory)
-    : cursor_(cursor), world_(world), inventory_(inventory) {
+Director::Director(World& world, Inventory& inventory) : world_(world), inventory_(inventory) {
     fadeImage = LoadImageFile(kBlackImage);
 }
 
-void Director::step(const ItemId& active, const std::string& scene, const FrameInput& input) {
+void Director::step(const ItemId& active, const std::string& scene, const std::vector<std::string>& clicked,
+                    const FrameInput& input) {
     activeItem = active;
     currentScene = &scene;
+    clicked_ = clicked;
     applyRules();
     runEvents();
     if (textShown == 1) textBox.update(input);
-    if (playerControl_ == 0) cursor_.current = Cursor::kWait;
 }
 
 void Director::applyRules() {
@@ -67,8 +68,7 @@ void Director::draw() const {
 
 bool Director::isClicked(const std::string& key) const {
     if (playerControl_ == 0) return false;
-    const WorldObject* object = world_.find(key);
-    return object != nullptr && object->clicked == 1;
+    return std::find(clicked_.begin(), clicked_.end(), key) != clicked_.end();
 }
 
 bool Director::isShown(const std::string& key) const {

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "story/event_phases.h"
 #include "ui/frame_input.h"
 #include "ui/text_box.h"
 #include "world/item_id.h"
 
-struct Cursor;
 struct RuleEffect;
 struct StoryEvent;
 class Inventory;
@@ -32,18 +32,19 @@ class Director {
     std::int32_t textShown = 0;
     std::int32_t harmonicaLatch = 0;
 
-    Director(Cursor& cursor, World& world, Inventory& inventory);
+    Director(World& world, Inventory& inventory);
 
     // 1 while the player has control, 0 while a story event runs.
     std::int32_t playerControl() const { return playerControl_; }
     // 1 once the last event has faded out.
     std::int32_t gameCleared() const { return gameCleared_; }
 
-    // Once per frame, also while an event runs: rules, events, the text box, the wait cursor.
-    // While the player has no control the Director sees no clicks: the World is not updated during an event,
-    // so a click registered in the frame an event started would otherwise count again in every frame.
+    // Once per frame, also while an event runs: rules, events, the text box. `clicked` holds the keys of the
+    // objects the World reported clicked in this frame (none while the player has no control). A click counts
+    // only while the player has control: an event that starts in this step takes it for the rest of the step.
     // The frame's input reaches the text box only; without it (the rules alone) nothing is held or pressed.
-    void step(const ItemId& activeItem, const std::string& scene, const FrameInput& input = FrameInput{});
+    void step(const ItemId& activeItem, const std::string& scene, const std::vector<std::string>& clicked,
+              const FrameInput& input = FrameInput{});
     void applyRules();
     void runEvents();
     // Takes control away and starts event 1..7 at the first row of its state list.
@@ -66,11 +67,11 @@ class Director {
     void applyEffect(const RuleEffect& effect);
 
   private:
-    Cursor& cursor_;
     World& world_;
     Inventory& inventory_;
     std::int32_t playerControl_ = 1;
     std::int32_t gameCleared_ = 0;
+    std::vector<std::string> clicked_;  // this step's clicks
 
     bool conditionHolds(const StoryEvent& event) const;
     void endEvent();

@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -8,7 +10,6 @@
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
-#include "ui/message_window.h"
 #include "world/content.h"
 
 namespace {
@@ -70,56 +71,61 @@ const WorldObject* World::find(const std::string& key) const {
     return it == objects.end() ? nullptr : it->second.get();
 }
 
-void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
-                   const ItemId& activeItem) {
-    if (closeUpOpen == 1) {
-        hoverCloseUp(cursor, input, activeItem);
-    } else {
-        hoverScene(cursor, input, activeItem);
-    }
-    stepTransition();
+WorldFrame World::update(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem) {
+    WorldFrame frame;
+    frame.cursor = closeUpOpen == 1 ? hoverCloseUp(input, activeItem, frame.clicked)
+                                    : hoverScene(input, activeItem, frame.clicked);
+    // The hover pass marks by layer; exits and remarks are looked at in key order.
+    std::sort(frame.clicked.begin(), frame.clicked.end());
+    stepTransition(frame.clicked);
     updateCloseUp(input, itemWindowOpen, activeItem);
+    if (input.clicked == 1) frame.remark = remarkFor(frame.clicked, activeItem);
+    return frame;
 }
 
-void World::hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
-    cursor.current = Cursor::kPointer;
-    // One walk over every object resets the click marks and picks out the active ones of this scene.
-    std::vector<WorldObject*> shown;
+std::int32_t World::hoverScene(const FrameInput& input, const ItemId& activeItem,
+                               std::vector<std::string>& clicked) const {
+    std::int32_t cursor = Cursor::kPointer;
+    // One walk over every object picks out the active ones of this scene.
+    std::vector<const std::pair<const std::string, std::unique_ptr<WorldObject>>*> shown;
     shown.reserve(32);
-    for (auto& [key, object] : objects) {
-        object->clicked = 0;
-        if (object->active == 1 && currentScene == object->scene) shown.push_back(object.get());
+    for (const auto& entry : objects) {
+        const WorldObject& object = *entry.second;
+        if (object.active == 1 && currentScene == object.scene) shown.push_back(&entry);
     }
     // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
     // marks every object under it.
     for (int layer = 0; layer <= 3; ++layer) {
-        for (WorldObject* object : shown) {
-            if (object->layer != layer) continue;
-            const bool under = object->shown == 1 ? object->isHit(input) : object->isInRect(input);
+        for (const auto* entry : shown) {
+            const WorldObject& object = *entry->second;
+            if (object.layer != layer) continue;
+            const bool under = object.shown == 1 ? object.isHit(input) : object.isInRect(input);
             if (!under) continue;
-            cursor.current =
-                object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
-            if (input.clicked == 1) object->clicked = 1;
+            cursor = object.acceptedItem.matches(activeItem) ? Cursor::kUseItem : object.cursorShape;
+            if (input.clicked == 1) clicked.push_back(entry->first);
         }
     }
+    return cursor;
 }
 
-void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
-    cursor.current = Cursor::kPointer;
-    for (auto& [key, object] : objects) object->clicked = 0;
-    for (auto& [key, object] : objects) {
+std::int32_t World::hoverCloseUp(const FrameInput& input, const ItemId& activeItem,
+                                 std::vector<std::string>& clicked) const {
+    std::int32_t cursor = Cursor::kPointer;
+    for (const auto& [key, object] : objects) {
         if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit(input)) continue;
-        cursor.current = object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
-        if (input.clicked == 1) object->clicked = 1;
+        cursor = object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
+        if (input.clicked == 1) clicked.push_back(key);
     }
+    return cursor;
 }
 
-void World::stepTransition() {
+void World::stepTransition(const std::vector<std::string>& clicked) {
     // An exit click starts a change only while none runs: the first exit in key order wins.
     // Kept on purpose: in the one update where the fade-in has just gone below zero (fadingIn still 1), a
     // click sets the target but the fade goes on down, so that click leads nowhere.
-    for (auto& [key, object] : objects) {
-        if (object->targetScene != nullptr && object->clicked == 1 && fade <= 0) {
+    for (const std::string& key : clicked) {
+        const WorldObject* object = find(key);
+        if (object->targetScene != nullptr && fade <= 0) {
             pendingScene = object->targetScene;
             fade = 1;
         }
@@ -160,24 +166,20 @@ void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, 
     }
 }
 
-void World::updateMessage(MessageWindow& window, const FrameInput& input, const ItemId& activeItem) {
-    if (input.clicked != 1) return;
-    window.visible = 0;
-    window.text = nullptr;
+const char* World::remarkFor(const std::vector<std::string>& clicked, const ItemId& activeItem) const {
+    const char* remark = nullptr;
     for (int layer = 0; layer <= 3; ++layer) {
-        for (const auto& [key, object] : objects) {
-            if (object->layer != layer || object->clicked != 1) continue;
+        for (const std::string& key : clicked) {
+            const WorldObject* object = find(key);
+            if (object->layer != layer) continue;
             if (object->acceptedItem.matches(activeItem)) {
-                if (object->useMessage != nullptr) {
-                    window.text = object->useMessage;
-                    window.visible = 1;
-                }
+                if (object->useMessage != nullptr) remark = object->useMessage;
             } else if (object->message != nullptr) {
-                window.text = object->message;
-                window.visible = 1;
+                remark = object->message;
             }
         }
     }
+    return remark;
 }
 
 void World::draw() const {

@@ -5,14 +5,24 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "world/item_id.h"
 #include "world/world_object.h"
 
-struct Cursor;
 struct FrameInput;
-struct MessageWindow;
+
+// What one update of the World decided, for the Stage to apply: the World itself writes neither the cursor
+// nor the remark window.
+struct WorldFrame {
+    std::int32_t cursor = 0;  // the cursor frame (Cursor::Frame) for what is under the mouse
+    // Only in a frame with a click: the remark the window shows from now on, nullptr to hide it. Without a
+    // click the window keeps what it shows.
+    std::optional<const char*> remark;
+    std::vector<std::string> clicked;  // keys of the objects under this frame's click, in key order
+};
 
 class World {
   public:
@@ -33,14 +43,7 @@ class World {
     World();
 
     // Hover and click pass, scene change and close-up view; once per frame while the player has control.
-    void update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
-                const ItemId& activeItem);
-    void hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem);
-    void hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& activeItem);
-    void stepTransition();
-    void updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem);
-    // Puts the clicked object's remark (or use message) into the message window, in a frame with a click.
-    void updateMessage(MessageWindow& window, const FrameInput& input, const ItemId& activeItem);
+    WorldFrame update(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem);
     // The current scene by layers, the scene-change fade, and the close-up view over it.
     void draw() const;
 
@@ -51,4 +54,15 @@ class World {
     // The object under a key, or nullptr.
     WorldObject* find(const std::string& key);
     const WorldObject* find(const std::string& key) const;
+
+  private:
+    // The cursor frame for what is under the mouse; a click adds every object under it to `clicked`.
+    std::int32_t hoverScene(const FrameInput& input, const ItemId& activeItem,
+                            std::vector<std::string>& clicked) const;
+    std::int32_t hoverCloseUp(const FrameInput& input, const ItemId& activeItem,
+                              std::vector<std::string>& clicked) const;
+    void stepTransition(const std::vector<std::string>& clicked);
+    void updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem);
+    // The remark (or use message) of the last clicked object in layer and key order; nullptr for none.
+    const char* remarkFor(const std::vector<std::string>& clicked, const ItemId& activeItem) const;
 };

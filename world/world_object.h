@@ -25,7 +25,6 @@ struct WorldObject {
     std::int32_t active = 0;            // takes part in hover and click
     std::int32_t shown = 0;             // drawn, and hit-tested by its pixels
     std::int32_t cursorShape = 0;       // cursor frame while hovered
-    std::int32_t clicked = 0;           // 1 in the frame it was clicked
     const char* targetScene = nullptr;  // exits only
     std::string closeUpName;            // close-ups only: the item whose close-up view shows it
     int looseItemImage = -1;            // hotspots of a loose item: drawn while active, at the origin

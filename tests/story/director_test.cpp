@@ -41,17 +41,17 @@ TEST_F(DirectorTest, ChangesReachTheWorldsObjectsTheInventorysItemsAndTheCloseUp
 }
 
 TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
-    object("stick").clicked = 1;
+    step({"stick"});
     EXPECT_TRUE(director->isClicked("stick"));
     EXPECT_FALSE(director->isClicked("scoop"));
     EXPECT_TRUE(director->isShown("stick"));
     EXPECT_FALSE(director->isShown("tinori1"));
 
-    director->step(ItemId::None(), world->currentScene);
+    director->step(ItemId::None(), world->currentScene, {});
     EXPECT_TRUE(director->activeItem.isNone());
     for (const auto& [key, item] : inventory->items)
         EXPECT_FALSE(ItemId(key).matches(director->activeItem)) << key;
-    director->step("scoop", world->currentScene);
+    director->step("scoop", world->currentScene, {});
     EXPECT_TRUE(ItemId("scoop").matches(director->activeItem));
     EXPECT_FALSE(ItemId("scoo").matches(director->activeItem));
     EXPECT_EQ(director->currentScene, &world->currentScene);
@@ -122,10 +122,10 @@ TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     EXPECT_EQ(director->textShown, 1);
     EXPECT_EQ(director->textBox.script, script);
     EXPECT_EQ(director->textBox.frameCounter, 0);
-    director->step(ItemId::None(), world->currentScene);
+    director->step(ItemId::None(), world->currentScene, {});
     EXPECT_EQ(director->textBox.frameCounter, 1);
     director->textShown = 0;
-    director->step(ItemId::None(), world->currentScene);
+    director->step(ItemId::None(), world->currentScene, {});
     EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
 }
 
@@ -139,11 +139,10 @@ TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
 }
 
 TEST_F(DirectorTest, WaitCursorOnlyWhileThePlayerHasNoControl) {
-    cursor->current = 3;
-    director->step(ItemId::None(), world->currentScene);
+    frame(775, 300, false);  // over right1 of "entrance"
     EXPECT_EQ(cursor->current, 3);
     director->startEvent(2);
-    director->step(ItemId::None(), world->currentScene);
+    frame(775, 300, false);
     EXPECT_EQ(cursor->current, 7);
 }
 
@@ -159,8 +158,7 @@ TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileSh
     test_support::WorkingDirectory cwd(dir.path());
     World world;
     Inventory inventory;
-    Cursor cursor;
-    Director director(cursor, world, inventory);
+    Director director(world, inventory);
     const int white = LoadImageFile("white.png");
 
     auto drawn = [&](int fade, int textShown, int x, int y) {

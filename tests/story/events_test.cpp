@@ -339,10 +339,9 @@ TEST_F(HarmonicaEventTest, NothingHappensUnlessEveryPartOfTheConditionHolds) {
 TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     stepWithClick("humen_a");
     frames(49);
-    // The player clicks the music again just as the event starts; the World keeps that flag for the whole
-    // event, as it is not updated while the player has no control.
-    object("humen_a").clicked = 1;
-    director->step(inventory->activeItemId(), world->currentScene);
+    // The player clicks the music again just as the event starts, and the same click comes with every step
+    // of the event: none of them counts while the player has no control.
+    step({"humen_a"});
     ASSERT_EQ(director->eventType, 6);
     // The row of the state list the event is in: it only ever moves forward.
     auto rowOf = [](EventPhase phase) {
@@ -358,7 +357,7 @@ TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     FrameInput textInput;
     while (director->eventType == 6 && ++guard < 5000) {
         const EventPhase phase = director->eventPhase;
-        director->step(inventory->activeItemId(), world->currentScene, textInput);
+        step({"humen_a"}, textInput);
         textInput.anyHeld = director->textBox.waiting == 1;
         if (phase == EventPhase::kReadFirstLine && director->eventPhase == EventPhase::kPlayTune &&
             director->textBox.finished != 1) {

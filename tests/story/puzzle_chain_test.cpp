@@ -106,12 +106,11 @@ class PuzzleChainTest : public StoryFixture {
             markedWithoutPicture.insert(key);
             const Point spot = neutralPlace();
             test_support::SetFrameMouse(input, spot.x, spot.y, true);
-            world->update(*cursor, input, inventory->open, inventory->activeItemId());
-            object(key).clicked = 1;
-            world->updateMessage(*messageWindow, input, inventory->activeItemId());
+            WorldFrame marked = world->update(input, inventory->open, inventory->activeItemId());
+            marked.clicked.push_back(key);
             inventory->handleClick(input);
             inventory->advancePickup();
-            director->step(inventory->activeItemId(), world->currentScene);
+            step(marked.clicked);
         }
         frame(input.x, input.y, false);
     }

@@ -157,19 +157,13 @@ TEST_F(RulesTest, AnItemGivenByARuleDoesNotSatisfyALaterRuleInTheSameFrame) {
     // The saw cuts the bar (rule 7) and the nails are clicked in the same frame: rule 8 needs the bar active,
     // and this frame's active item is still the saw.
     select("nokogiri");
-    object("stick").clicked = 1;
-    object("nail").clicked = 1;
     auto before = snapshot();
-    director->step(inventory->activeItemId(), world->currentScene);
+    step({"nail", "stick"});
     EXPECT_EQ(changesSince(before), Tokens("stick 0/0, +stick"));
     // The shovel picked up with the buried spot clicked in the same frame yields nothing there.
     inventory->activeItem = nullptr;
-    object("stick").clicked = 0;
-    object("nail").clicked = 0;
-    object("scoop").clicked = 1;
-    object("pintetu").clicked = 1;
     before = snapshot();
-    director->step(inventory->activeItemId(), world->currentScene);
+    step({"pintetu", "scoop"});
     EXPECT_EQ(changesSince(before), Tokens("scoop 0/0, +scoop"));
 }
 
@@ -189,14 +183,12 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
 
 TEST_F(RulesTest, ClicksAreIgnoredWhileThePlayerHasNoControl) {
     director->startEvent(2);
-    object("scoop").clicked = 1;
-    object("1g").clicked = 1;
     auto before = snapshot();
-    for (int i = 0; i < 3; ++i) director->step(ItemId::None(), world->currentScene);
+    for (int i = 0; i < 3; ++i) director->step(ItemId::None(), world->currentScene, {"1g", "scoop"});
     EXPECT_TRUE(changesSince(before).empty());
     EXPECT_FALSE(director->isClicked("scoop"));
     build();  // the same click with control
-    object("scoop").clicked = 1;
+    director->step(ItemId::None(), world->currentScene, {"scoop"});
     EXPECT_TRUE(director->isClicked("scoop"));
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -105,12 +106,13 @@ class StoryFixture : public test_support::Headless {
         for (int i = 0; i < count; ++i) frame();
     }
 
+    // A Director step alone, with the given objects clicked.
+    void step(const std::vector<std::string>& clicked = {}, const FrameInput& textInput = FrameInput{}) {
+        director->step(inventory->activeItemId(), world->currentScene, clicked, textInput);
+    }
     // A Director step alone, with only the given object clicked: the rules' view of one click.
     void stepWithClick(const std::string& key) {
-        for (auto& [k, o] : world->objects) o->clicked = 0;
-        if (!key.empty()) object(key).clicked = 1;
-        director->step(inventory->activeItemId(), world->currentScene);
-        if (!key.empty()) object(key).clicked = 0;
+        step(key.empty() ? std::vector<std::string>{} : std::vector<std::string>{key});
     }
 
     Snapshot snapshot() const {

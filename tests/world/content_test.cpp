@@ -199,7 +199,6 @@ TEST_F(WorldContentTest, EachKindKeepsTheValuesItsConstructorFixes) {
     for (const auto& [key, object] : world.objects) {
         SCOPED_TRACE(key);
         const Kind kind = KindOf(*object);
-        EXPECT_EQ(object->clicked, 0);
         EXPECT_EQ(object->closeUpName.empty(), kind != Kind::kCloseUp);
         if (kind == Kind::kPicture || kind == Kind::kCloseUp) {
             EXPECT_EQ(std::string(object->imagePath).rfind("data/image/object/", 0), 0u);

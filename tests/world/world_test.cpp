@@ -1,6 +1,7 @@
 // The World frame by frame: hover and click, the scene change, the close-up view, remarks and drawing.
 #include "world/world.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,8 +9,7 @@
 
 #include "platform/sjis.h"
 #include "support/headless.h"
-#include "ui/cursor.h"
-#include "ui/message_window.h"
+#include "ui/frame_input.h"
 
 namespace {
 
@@ -24,12 +24,11 @@ class WorldTest : public test_support::Headless {
   protected:
     TempDir dir;
     WorkingDirectory cwd{dir.path()};
-    std::unique_ptr<Cursor> cursor;
     FrameInput input;
+    WorldFrame last;  // what the last update decided
 
-    void SetUp() override {
-        Headless::SetUp();
-        cursor = std::make_unique<Cursor>();
+    bool Clicked(const std::string& key) const {
+        return std::find(last.clicked.begin(), last.clicked.end(), key) != last.clicked.end();
     }
 
     static void Picture(const std::string& file, int width, int height, std::uint32_t argb) {
@@ -40,7 +39,7 @@ class WorldTest : public test_support::Headless {
     void Frame(World& world, int x, int y, bool down, const ItemId& item = ItemId::None(),
                int itemWindow = 0) {
         test_support::SetFrameMouse(input, x, y, down);
-        world.update(*cursor, input, itemWindow, item);
+        last = world.update(input, itemWindow, item);
     }
     // A click: one frame in which the input reports a fresh press at (x, y), as the frame loop does for the
     // first frame of a left-button press.
@@ -49,7 +48,7 @@ class WorldTest : public test_support::Headless {
         input.y = y;
         input.clicked = 1;
         input.held = 1;
-        world.update(*cursor, input, itemWindow, item);
+        last = world.update(input, itemWindow, item);
     }
     static void Add(World& world, const std::string& key, WorldObject object) {
         world.objects[key] = std::make_unique<WorldObject>(std::move(object));
@@ -72,11 +71,11 @@ TEST_F(WorldTest, NewGameEntranceReactsToStickScoopAndTheTwoSideExits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         Frame(world, c.x, c.y, false);
-        EXPECT_EQ(cursor->current, c.cursor);
+        EXPECT_EQ(last.cursor, c.cursor);
     }
     world.find("toSchool")->active = 1;
     Frame(world, 600, 300, false);
-    EXPECT_EQ(cursor->current, 6);
+    EXPECT_EQ(last.cursor, 6);
 }
 
 // Overlapping objects of one scene: what the cursor shows and which objects a click marks.
@@ -127,24 +126,21 @@ TEST_F(WorldHoverTest, CursorShowsTheHighestLayerThenTheGreatestKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.item);
         Frame(*world, c.x, c.y, false, c.item);
-        EXPECT_EQ(cursor->current, c.cursor);
+        EXPECT_EQ(last.cursor, c.cursor);
     }
     // Not shown: the rectangle counts, transparent or not.
     world->find("p")->shown = 0;
     Frame(*world, 415, 410, false, "paint");
-    EXPECT_EQ(cursor->current, 5);
+    EXPECT_EQ(last.cursor, 5);
 }
 
 TEST_F(WorldHoverTest, ClickMarksEveryObjectUnderTheMouseForOneUpdate) {
     Frame(*world, 260, 150, false);
-    for (const auto& [key, object] : world->objects) EXPECT_EQ(object->clicked, 0) << key;
+    EXPECT_TRUE(last.clicked.empty());
     Click(*world, 260, 150);
-    for (const auto& [key, object] : world->objects) {
-        const bool under = key == "a" || key == "b" || key == "m" || key == "n";
-        EXPECT_EQ(object->clicked, under ? 1 : 0) << key;
-    }
-    Frame(*world, 260, 150, true);  // still held: no new click, the flags clear
-    for (const auto& [key, object] : world->objects) EXPECT_EQ(object->clicked, 0) << key;
+    EXPECT_EQ(last.clicked, (std::vector<std::string>{"a", "b", "m", "n"}));  // in key order
+    Frame(*world, 260, 150, true);                                            // still held: no new click
+    EXPECT_TRUE(last.clicked.empty());
 }
 
 TEST_F(WorldTest, ExitClickRunsTheSceneChangeFrameByFrame) {
@@ -157,7 +153,7 @@ TEST_F(WorldTest, ExitClickRunsTheSceneChangeFrameByFrame) {
         ASSERT_EQ(world.fade, 1 + 8 * update) << update;
         if (update == 10) {
             Click(world, 775, 300);  // right1 while darkening: marked, but ignored (and counts as an update)
-            EXPECT_EQ(world.find("right1")->clicked, 1);
+            EXPECT_TRUE(Clicked("right1"));
             EXPECT_STREQ(world.pendingScene, "slide");
             ++update;
             ASSERT_EQ(world.fade, 1 + 8 * update);
@@ -172,7 +168,7 @@ TEST_F(WorldTest, ExitClickRunsTheSceneChangeFrameByFrame) {
     for (int update = 34; update <= 66; ++update) {
         if (update == 40) {
             Click(world, 25, 300);  // left2 of "slide" while brightening: ignored
-            EXPECT_EQ(world.find("left2")->clicked, 1);
+            EXPECT_TRUE(Clicked("left2"));
         } else {
             Frame(world, 400, 300, false);
         }
@@ -276,33 +272,27 @@ TEST_F(WorldTest, OpenViewHoversOnlyTheCloseUpsOfItsItem) {
     world.closeUpOpen = 1;
     world.closeUpName = "stick";
     Frame(world, 400, 300, false, "paint");
-    EXPECT_EQ(cursor->current, 5);
+    EXPECT_EQ(last.cursor, 5);
     Frame(world, 400, 300, false, ItemId::None());
-    EXPECT_EQ(cursor->current, 1);
+    EXPECT_EQ(last.cursor, 1);
     Frame(world, 600, 30, false, "ladder");  // upFloor beneath the view does not react
-    EXPECT_EQ(cursor->current, 0);
+    EXPECT_EQ(last.cursor, 0);
     world.closeUpName = "coin";
     Frame(world, 400, 300, false, "paint");
-    EXPECT_EQ(cursor->current, 0);
+    EXPECT_EQ(last.cursor, 0);
 }
 
 class WorldMessageTest : public WorldTest {
   protected:
-    std::unique_ptr<MessageWindow> window;
+    const char* remark = nullptr;  // what the remark window shows, as the Stage keeps it
 
-    void SetUp() override {
-        WorldTest::SetUp();
-        window = std::make_unique<MessageWindow>();
-    }
-    // A click as the Stage runs it: the World's update, then the remark.
+    // A click as the Stage runs it: the World's update, and the remark it decided.
     void ClickAndRemark(World& world, int x, int y, const ItemId& item = ItemId::None()) {
         Frame(world, x, y, false, item);
         Click(world, x, y, item);
-        world.updateMessage(*window, input, item);
+        if (last.remark) remark = *last.remark;
     }
-    std::string Shown() const {
-        return window->visible == 1 && window->text ? SjisToUtf8(window->text) : "<hidden>";
-    }
+    std::string Shown() const { return remark ? SjisToUtf8(remark) : "<hidden>"; }
 };
 
 TEST_F(WorldMessageTest, LastClickedObjectInLayerAndKeyOrderWins) {
@@ -323,13 +313,12 @@ TEST_F(WorldMessageTest, LastClickedObjectInLayerAndKeyOrderWins) {
     EXPECT_EQ(Shown(), "最後");  // the exit on top has no remark and leaves the one beneath
     ClickAndRemark(world, 600, 500);
     EXPECT_EQ(Shown(), "<hidden>");  // a click on nothing takes the old remark away
-    EXPECT_EQ(window->text, nullptr);
+    EXPECT_EQ(remark, nullptr);
 
     // Without a click the window is left alone.
-    window->visible = 1;
-    window->text = Sjis("上");
+    remark = Sjis("上");
     Frame(world, 600, 500, false);
-    world.updateMessage(*window, input, ItemId::None());
+    EXPECT_FALSE(last.remark.has_value());
     EXPECT_EQ(Shown(), "上");
 }
 
