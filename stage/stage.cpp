@@ -37,7 +37,7 @@ Stage::Stage(int continueGame) {
     }
     cursor = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
-    director = std::make_unique<Director>(*world, *inventory);
+    director = std::make_unique<Director>(*world);
     messageWindow = std::make_unique<MessageWindow>();
     saveIcon = LoadImageFile("data/image/system/save.png");
     saveIconHover = LoadImageFile("data/image/system/save2.png");
@@ -67,7 +67,10 @@ void Stage::update(const FrameInput& input) {
         inventory->advancePickup();
     }
     // Asked again: an item selected in this frame already counts for the story.
-    director->step(inventory->activeItemId(), world->currentScene, clicked, input);
+    for (const RuleEffect& change :
+         director->step(inventory->activeItemId(), world->currentScene, clicked, input)) {
+        ApplyEffect(change, *world, *inventory);
+    }
     // While a story event runs, including one that starts in this step, the cursor shows the wait frame.
     if (playerControl() == 0) cursor->current = Cursor::kWait;
     saveCheck(input);

@@ -1,9 +1,9 @@
 #include "story/director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/platform.h"
-#include "story/inventory.h"
 #include "story/rules.h"
 #include "world/world.h"
 
@@ -13,18 +13,20 @@ constexpr char kBlackImage[] = "data/image/system/black.png";
 
 }  // namespace
 
-Director::Director(World& world, Inventory& inventory) : world_(world), inventory_(inventory) {
+Director::Director(const World& world) : world_(world) {
     fadeImage = LoadImageFile(kBlackImage);
 }
 
-void Director::step(const ItemId& active, const std::string& scene, const std::vector<std::string>& clicked,
-                    const FrameInput& input) {
+std::vector<RuleEffect> Director::step(const ItemId& active, const std::string& scene,
+                                       const std::vector<std::string>& clicked, const FrameInput& input) {
     activeItem = active;
     currentScene = &scene;
     clicked_ = clicked;
+    effects_.clear();
     applyRules();
     runEvents();
     if (textShown == 1) textBox.update(input);
+    return std::exchange(effects_, {});
 }
 
 void Director::applyRules() {
@@ -36,26 +38,7 @@ void Director::applyRules() {
 }
 
 void Director::applyEffect(const RuleEffect& effect) {
-    switch (effect.kind) {
-        case RuleEffect::kGive:
-            giveItem(effect.key);
-            break;
-        case RuleEffect::kTake:
-            takeItem(effect.key);
-            break;
-        case RuleEffect::kHide:
-            hideObject(effect.key);
-            break;
-        case RuleEffect::kShow:
-            showObject(effect.key);
-            break;
-        case RuleEffect::kSetState:
-            setObjectState(effect.key, effect.active, effect.shown);
-            break;
-        case RuleEffect::kSetCloseUp:
-            setCloseUp(effect.key);
-            break;
-    }
+    effects_.push_back(effect);
 }
 
 void Director::draw() const {
@@ -73,37 +56,25 @@ bool Director::isClicked(const std::string& key) const {
 
 bool Director::isShown(const std::string& key) const {
     const WorldObject* object = world_.find(key);
-    return object != nullptr && object->shown == 1;
-}
-
-void Director::hideObject(const std::string& key) {
-    setObjectState(key, 0, 0);
-}
-
-void Director::showObject(const std::string& key) {
-    setObjectState(key, 1, 1);
-}
-
-void Director::setObjectState(const std::string& key, std::int32_t active, std::int32_t shown) {
-    if (WorldObject* object = world_.find(key)) {
-        object->active = active;
-        object->shown = shown;
+    if (object == nullptr) return false;
+    // The last change of the object in this step decides; the other kinds name items.
+    for (auto change = effects_.rbegin(); change != effects_.rend(); ++change) {
+        if (change->key != key) continue;
+        switch (change->kind) {
+            case RuleEffect::kHide:
+                return false;
+            case RuleEffect::kShow:
+                return true;
+            case RuleEffect::kSetState:
+                return change->shown == 1;
+            case RuleEffect::kGive:
+            case RuleEffect::kTake:
+            case RuleEffect::kSetCloseUp:
+            case RuleEffect::kCloseView:
+                break;
+        }
     }
-}
-
-void Director::giveItem(const std::string& key) {
-    if (Item* item = inventory_.find(key)) {
-        item->owned = 1;
-        item->pickupFrame = 1;
-    }
-}
-
-void Director::takeItem(const std::string& key) {
-    if (Item* item = inventory_.find(key)) item->owned = 0;
-}
-
-void Director::setCloseUp(const std::string& key) {
-    world_.showCloseUpsOf(key);
+    return object->shown == 1;
 }
 
 void Director::fadeOutStep() {

@@ -1,21 +1,21 @@
 // The story controller of the play phase: applies the interaction rules to this frame's clicks, runs the
 // story events (which take control away, show texts, fade to black and change the world), and owns the event
 // text box, the black overlay and the two flags the Stage reads: whether the player has control, and whether
-// the game is cleared.
+// the game is cleared. It reads the World but changes neither it nor the Inventory: each step returns the
+// changes it decided, for the Stage to make.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "story/effect.h"
 #include "story/event_phases.h"
 #include "ui/frame_input.h"
 #include "ui/text_box.h"
 #include "world/item_id.h"
 
-struct RuleEffect;
 struct StoryEvent;
-class Inventory;
 class World;
 
 class Director {
@@ -32,7 +32,7 @@ class Director {
     std::int32_t textShown = 0;
     std::int32_t harmonicaLatch = 0;
 
-    Director(World& world, Inventory& inventory);
+    explicit Director(const World& world);
 
     // 1 while the player has control, 0 while a story event runs.
     std::int32_t playerControl() const { return playerControl_; }
@@ -43,36 +43,35 @@ class Director {
     // objects the World reported clicked in this frame (none while the player has no control). A click counts
     // only while the player has control: an event that starts in this step takes it for the rest of the step.
     // The frame's input reaches the text box only; without it (the rules alone) nothing is held or pressed.
-    void step(const ItemId& activeItem, const std::string& scene, const std::vector<std::string>& clicked,
-              const FrameInput& input = FrameInput{});
-    void applyRules();
-    void runEvents();
+    // Returns the changes of the world and the inventory the step decided, in the order they are to be made.
+    // Within the step the Director sees them as made: a later rule and the event triggers of the same step
+    // read the objects as they will be.
+    [[nodiscard]] std::vector<RuleEffect> step(const ItemId& activeItem, const std::string& scene,
+                                               const std::vector<std::string>& clicked,
+                                               const FrameInput& input = FrameInput{});
     // Takes control away and starts event 1..7 at the first row of its state list.
     void startEvent(int number);
     // The text box (while shown) and the black overlay; the Stage calls it in its draw pass.
     void draw() const;
 
     bool isClicked(const std::string& key) const;
+    // Shown, with this step's changes counted as made.
     bool isShown(const std::string& key) const;
-    void hideObject(const std::string& key);
-    void showObject(const std::string& key);
-    void setObjectState(const std::string& key, std::int32_t active, std::int32_t shown);
-    void giveItem(const std::string& key);
-    void takeItem(const std::string& key);
-    void setCloseUp(const std::string& key);
     void fadeOutStep();
     void fadeInStep();
     void startText(const char* script);
-    // One change of a rule or of an event's world change.
-    void applyEffect(const RuleEffect& effect);
 
   private:
-    World& world_;
-    Inventory& inventory_;
+    const World& world_;
     std::int32_t playerControl_ = 1;
     std::int32_t gameCleared_ = 0;
     std::vector<std::string> clicked_;  // this step's clicks
+    std::vector<RuleEffect> effects_;   // this step's changes so far
 
+    void applyRules();
+    void runEvents();
+    // Adds one change of a rule or of an event's world change to this step's changes.
+    void applyEffect(const RuleEffect& effect);
     bool conditionHolds(const StoryEvent& event) const;
     void endEvent();
     void runEventPhase(const StoryEvent& event);

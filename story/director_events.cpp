@@ -87,7 +87,7 @@ void Director::runEventPhase(const StoryEvent& event) {
             startText(EventScript(event.number, EventText::kFirst));
             break;
         case PhaseAction::kCloseViewAndStartFirstText:
-            world_.closeCloseUpView();
+            applyEffect(effect::CloseView());
             startText(EventScript(event.number, EventText::kFirst));
             break;
         case PhaseAction::kWaitForText:

@@ -205,6 +205,17 @@ void Inventory::spawnSpark(int x, int y) {
     // All slots alive: the spark is dropped.
 }
 
+void Inventory::give(const std::string& key) {
+    if (Item* item = find(key)) {
+        item->owned = 1;
+        item->pickupFrame = 1;
+    }
+}
+
+void Inventory::take(const std::string& key) {
+    if (Item* item = find(key)) item->owned = 0;
+}
+
 ItemId Inventory::activeItemId() const {
     if (activeItem == nullptr) return ItemId::None();
     for (const auto& [key, item] : items) {

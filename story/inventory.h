@@ -59,6 +59,10 @@ class Inventory {
     void advancePickup();
     void drawPickupEffects(const FrameInput& input);
     void spawnSpark(int x, int y);
+    // The story's changes: an item given (its pick-up animation starts) or taken; nothing for a key that
+    // names no item.
+    void give(const std::string& key);
+    void take(const std::string& key);
     // The active item, or none when none is selected.
     ItemId activeItemId() const;
 

@@ -71,6 +71,13 @@ const WorldObject* World::find(const std::string& key) const {
     return it == objects.end() ? nullptr : it->second.get();
 }
 
+void World::setObjectState(const std::string& key, std::int32_t active, std::int32_t shown) {
+    if (WorldObject* object = find(key)) {
+        object->active = active;
+        object->shown = shown;
+    }
+}
+
 WorldFrame World::update(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem) {
     WorldFrame frame;
     frame.cursor = closeUpOpen == 1 ? hoverCloseUp(input, activeItem, frame.clicked)

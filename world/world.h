@@ -47,7 +47,9 @@ class World {
     // The current scene by layers, the scene-change fade, and the close-up view over it.
     void draw() const;
 
-    // The story's two ways into the close-up view: it shows the close-ups of another item, or it closes.
+    // The story's changes: an object's two state values (nothing for a key that names no object), and the
+    // close-up view showing the close-ups of another item, or closing.
+    void setObjectState(const std::string& key, std::int32_t active, std::int32_t shown);
     void showCloseUpsOf(const std::string& item) { closeUpName = item; }
     void closeCloseUpView() { closeUpOpen = 0; }
 

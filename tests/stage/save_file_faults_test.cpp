@@ -21,6 +21,7 @@
 
 #include "stage/save_file.h"
 #include "stage/stage.h"
+#include "story/effect.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 #include "world/content.h"
@@ -69,7 +70,7 @@ class SaveFileFaults : public test_support::HeadlessInEmptyDirectory {
         initial = save_file::Serialise(*stage.world, *stage.inventory);
         stage.world->currentScene = "seesaw";
         stage.inventory->find("coin")->owned = 1;
-        stage.director->hideObject("scoop");
+        ApplyEffect(effect::Hide("scoop"), *stage.world, *stage.inventory);
         seesaw = save_file::Serialise(*stage.world, *stage.inventory);
     }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "stage/stage.h"
+#include "story/effect.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 
@@ -84,10 +85,10 @@ TEST_F(SaveFile, ANewGameSavesTheInitialStateInKeyOrder) {
 TEST_F(SaveFile, ASavedGameContinuesWhereItWasWithoutTheActiveItem) {
     {
         Stage stage(0);
-        stage.director->hideObject("scoop");
-        stage.director->giveItem("scoop");
-        stage.director->giveItem("diary");
-        stage.director->setObjectState("toSchool", 1, 0);
+        ApplyEffect(effect::Hide("scoop"), *stage.world, *stage.inventory);
+        ApplyEffect(effect::Give("scoop"), *stage.world, *stage.inventory);
+        ApplyEffect(effect::Give("diary"), *stage.world, *stage.inventory);
+        ApplyEffect(effect::Set("toSchool", 1, 0), *stage.world, *stage.inventory);
         stage.world->currentScene = "seesaw";
         stage.inventory->activeItem = stage.inventory->find("scoop");
         clickSave(stage);
@@ -186,7 +187,7 @@ TEST_F(SaveFile, ADirectoryNamedSaveDatRestoresNothingAndCannotBeWritten) {
 TEST_F(SaveFile, ASaveDuringAnEventRestoresTheFlagsButNotTheEvent) {
     {
         Stage stage(0);
-        stage.director->showObject("tinori3");
+        ApplyEffect(effect::Show("tinori3"), *stage.world, *stage.inventory);
         stage.director->startEvent(2);
         stage.director->eventPhase = EventPhase::kBlack;
         clickSave(stage);

@@ -9,6 +9,7 @@
 
 #include "stage/save_file.h"
 #include "stage/stage.h"
+#include "story/effect.h"
 #include "support/headless.h"
 
 namespace {
@@ -20,11 +21,11 @@ const std::filesystem::path kReference =
     test_support::SourceDir() / "stage" / "fixtures" / "seesaw_shovel_saw.dat";
 
 void ReachReferenceState(Stage& stage) {
-    stage.director->hideObject("scoop");
-    stage.director->giveItem("scoop");
-    stage.director->hideObject("nokogiri");
-    stage.director->giveItem("nokogiri");
-    stage.director->setObjectState("toSchool", 1, 0);
+    ApplyEffect(effect::Hide("scoop"), *stage.world, *stage.inventory);
+    ApplyEffect(effect::Give("scoop"), *stage.world, *stage.inventory);
+    ApplyEffect(effect::Hide("nokogiri"), *stage.world, *stage.inventory);
+    ApplyEffect(effect::Give("nokogiri"), *stage.world, *stage.inventory);
+    ApplyEffect(effect::Set("toSchool", 1, 0), *stage.world, *stage.inventory);
     stage.world->currentScene = "seesaw";
 }
 

@@ -1,6 +1,7 @@
 // The Director's operations, its step order and its drawing, on the real World and Inventory.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "story/event_texts.h"
 #include "story_driver.h"
@@ -27,17 +28,30 @@ TEST_F(DirectorTest, StartsIdleWithControl) {
 }
 
 TEST_F(DirectorTest, ChangesReachTheWorldsObjectsTheInventorysItemsAndTheCloseUpView) {
-    director->hideObject("stick");
+    apply({effect::Hide("stick")});
     EXPECT_EQ(world->find("stick")->active, 0);
     EXPECT_EQ(world->find("stick")->shown, 0);
-    director->giveItem("ladder");
+    apply({effect::Give("ladder")});
     EXPECT_EQ(inventory->find("ladder")->owned, 1);
-    director->setCloseUp("gstick");
+    apply({effect::CloseUp("gstick")});
     EXPECT_EQ(world->closeUpName, "gstick");
     // Unknown keys change nothing and do not crash.
-    director->showObject("nothing");
-    director->giveItem("nothing");
+    apply({effect::Show("nothing")});
+    apply({effect::Give("nothing")});
     EXPECT_FALSE(director->isShown("nothing"));
+}
+
+TEST_F(DirectorTest, AStepReturnsItsChangesAndLeavesTheWorldAndTheInventoryAsTheyAre) {
+    const auto before = snapshot();
+    const std::vector<RuleEffect> changes = director->step(ItemId::None(), world->currentScene, {"scoop"});
+    EXPECT_TRUE(changesSince(before).empty());
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].kind, RuleEffect::kGive);
+    EXPECT_EQ(changes[0].key, "scoop");
+    EXPECT_EQ(changes[1].kind, RuleEffect::kHide);
+    EXPECT_EQ(changes[1].key, "scoop");
+    apply(changes);
+    EXPECT_EQ(changesSince(before), Tokens("scoop 0/0, +scoop"));
 }
 
 TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
@@ -47,11 +61,11 @@ TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
     EXPECT_TRUE(director->isShown("stick"));
     EXPECT_FALSE(director->isShown("tinori1"));
 
-    director->step(ItemId::None(), world->currentScene, {});
+    apply(director->step(ItemId::None(), world->currentScene, {}));
     EXPECT_TRUE(director->activeItem.isNone());
     for (const auto& [key, item] : inventory->items)
         EXPECT_FALSE(ItemId(key).matches(director->activeItem)) << key;
-    director->step("scoop", world->currentScene, {});
+    apply(director->step("scoop", world->currentScene, {}));
     EXPECT_TRUE(ItemId("scoop").matches(director->activeItem));
     EXPECT_FALSE(ItemId("scoo").matches(director->activeItem));
     EXPECT_EQ(director->currentScene, &world->currentScene);
@@ -60,35 +74,33 @@ TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
     auto before = snapshot();
     EXPECT_FALSE(director->isClicked("nothing"));
     EXPECT_FALSE(director->isShown("nothing"));
-    director->showObject("nothing");
-    director->giveItem("nothing");
-    director->takeItem("nothing");
+    apply({effect::Show("nothing"), effect::Give("nothing"), effect::Take("nothing")});
     EXPECT_TRUE(changesSince(before).empty());
 }
 
 TEST_F(DirectorTest, OperationsChangeObjectsItemsAndTheCloseUpName) {
     struct Case {
-        void (*apply)(Director&);
+        RuleEffect change;
         const char* changes;
     };
     const Case cases[] = {
-        {[](Director& d) { d.hideObject("stick"); }, "stick 0/0"},
-        {[](Director& d) { d.showObject("tinori1"); }, "tinori1 1/1"},
-        {[](Director& d) { d.setObjectState("toSchool", 1, 0); }, "toSchool 1/0"},
-        {[](Director& d) { d.setObjectState("tp", 0, 1); }, "tp 0/1"},
-        {[](Director& d) { d.giveItem("coin"); }, "+coin"},
-        {[](Director& d) { d.setCloseUp("gstick"); }, "closeUp=gstick"},
+        {effect::Hide("stick"), "stick 0/0"},
+        {effect::Show("tinori1"), "tinori1 1/1"},
+        {effect::Set("toSchool", 1, 0), "toSchool 1/0"},
+        {effect::Set("tp", 0, 1), "tp 0/1"},
+        {effect::Give("coin"), "+coin"},
+        {effect::CloseUp("gstick"), "closeUp=gstick"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.changes);
         auto before = snapshot();
-        c.apply(*director);
+        apply({c.change});
         EXPECT_EQ(changesSince(before), Tokens(c.changes));
         restore(before);
     }
     own("coin");
     auto before = snapshot();
-    director->takeItem("coin");
+    apply({effect::Take("coin")});
     EXPECT_EQ(changesSince(before), Tokens("-coin"));
 }
 
@@ -122,10 +134,10 @@ TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     EXPECT_EQ(director->textShown, 1);
     EXPECT_EQ(director->textBox.script, script);
     EXPECT_EQ(director->textBox.frameCounter, 0);
-    director->step(ItemId::None(), world->currentScene, {});
+    apply(director->step(ItemId::None(), world->currentScene, {}));
     EXPECT_EQ(director->textBox.frameCounter, 1);
     director->textShown = 0;
-    director->step(ItemId::None(), world->currentScene, {});
+    apply(director->step(ItemId::None(), world->currentScene, {}));
     EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
 }
 
@@ -157,8 +169,7 @@ TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileSh
     test_support::WritePng(dir.file("white.png"), 800, 600, 0xFFFFFFFFu);
     test_support::WorkingDirectory cwd(dir.path());
     World world;
-    Inventory inventory;
-    Director director(world, inventory);
+    Director director(world);
     const int white = LoadImageFile("white.png");
 
     auto drawn = [&](int fade, int textShown, int x, int y) {

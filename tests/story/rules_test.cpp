@@ -184,11 +184,11 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
 TEST_F(RulesTest, ClicksAreIgnoredWhileThePlayerHasNoControl) {
     director->startEvent(2);
     auto before = snapshot();
-    for (int i = 0; i < 3; ++i) director->step(ItemId::None(), world->currentScene, {"1g", "scoop"});
+    for (int i = 0; i < 3; ++i) apply(director->step(ItemId::None(), world->currentScene, {"1g", "scoop"}));
     EXPECT_TRUE(changesSince(before).empty());
     EXPECT_FALSE(director->isClicked("scoop"));
     build();  // the same click with control
-    director->step(ItemId::None(), world->currentScene, {"scoop"});
+    apply(director->step(ItemId::None(), world->currentScene, {"scoop"}));
     EXPECT_TRUE(director->isClicked("scoop"));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "stage/stage.h"
+#include "story/effect.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 
@@ -106,9 +107,12 @@ class StoryFixture : public test_support::Headless {
         for (int i = 0; i < count; ++i) frame();
     }
 
-    // A Director step alone, with the given objects clicked.
+    // A Director step alone, with the given objects clicked, and its changes made as the Stage makes them.
     void step(const std::vector<std::string>& clicked = {}, const FrameInput& textInput = FrameInput{}) {
-        director->step(inventory->activeItemId(), world->currentScene, clicked, textInput);
+        apply(director->step(inventory->activeItemId(), world->currentScene, clicked, textInput));
+    }
+    void apply(const std::vector<RuleEffect>& changes) {
+        for (const RuleEffect& change : changes) ApplyEffect(change, *world, *inventory);
     }
     // A Director step alone, with only the given object clicked: the rules' view of one click.
     void stepWithClick(const std::string& key) {
