@@ -20,10 +20,10 @@ constexpr ScreenRect kSaveIcon{740, 10, 790, 60};
 
 }  // namespace
 
-Stage::Stage(int continueGame) {
+Stage::Stage(bool continueGame) {
     world = std::make_unique<World>();
     inventory = std::make_unique<Inventory>();
-    if (continueGame == 1) {
+    if (continueGame) {
         const save_file::Result restored = save_file::Restore(*world, *inventory, save_location::Path());
         restoredFromSave = restored.ok;
         if (!restored) {
@@ -58,7 +58,7 @@ bool Stage::overSaveIcon(int x, int y) {
 
 void Stage::update(const FrameInput& input) {
     std::vector<std::string> clicked;
-    if (playerControl() == 1) {
+    if (playerControl()) {
         WorldFrame frame = world->update(input, inventory->open, inventory->activeItemId());
         cursor->current = frame.cursor;
         if (frame.remark) setRemark(*frame.remark);
@@ -72,7 +72,7 @@ void Stage::update(const FrameInput& input) {
         ApplyEffect(change, *world, *inventory);
     }
     // While a story event runs, including one that starts in this step, the cursor shows the wait frame.
-    if (playerControl() == 0) cursor->current = Cursor::kWait;
+    if (!playerControl()) cursor->current = Cursor::kWait;
     saveCheck(input);
 }
 
@@ -125,7 +125,7 @@ void Stage::setRemark(const char* text) {
 
 void Stage::draw(const FrameInput& input) const {
     world->draw();
-    if (playerControl() == 1) {
+    if (playerControl()) {
         messageWindow->draw();
         inventory->drawWindow(input);
         inventory->drawPickupEffects(input);

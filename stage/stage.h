@@ -27,14 +27,14 @@ class Stage {
     int saveIconHover = -1;         // "data/image/system/save2.png"
     bool restoredFromSave = false;  // the world and inventory came from the save file
 
-    // continueGame 1 restores the save file into the new world and inventory.
-    explicit Stage(int continueGame);
+    // continueGame restores the save file into the new world and inventory.
+    explicit Stage(bool continueGame);
     ~Stage();
 
-    // 1 while the player has control, 0 while a story event runs; the story decides.
-    std::int32_t playerControl() const { return director->playerControl(); }
-    // 1 once the game is cleared; the play phase then moves on to the ending.
-    std::int32_t gameCleared() const { return director->gameCleared(); }
+    // True while the player has control, false while a story event runs; the story decides.
+    bool playerControl() const { return director->playerControl(); }
+    // True once the game is cleared; the play phase then moves on to the ending.
+    bool gameCleared() const { return director->gameCleared(); }
 
     void update(const FrameInput& input);
     void draw(const FrameInput& input) const;

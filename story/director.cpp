@@ -25,7 +25,7 @@ std::vector<RuleEffect> Director::step(const ItemId& active, const std::string& 
     effects_.clear();
     applyRules();
     runEvents();
-    if (textShown == 1) textBox.update(input);
+    if (textShown) textBox.update(input);
     return std::exchange(effects_, {});
 }
 
@@ -42,7 +42,7 @@ void Director::applyEffect(const RuleEffect& effect) {
 }
 
 void Director::draw() const {
-    if (textShown == 1) textBox.draw();
+    if (textShown) textBox.draw();
     // Drawn also at 0 and below: the kit clamps the blend value, so the picture is then unchanged.
     SetBlendMode(kBlendAlpha, fade);
     DrawImage(0, 0, fadeImage, true);
@@ -50,7 +50,7 @@ void Director::draw() const {
 }
 
 bool Director::isClicked(const std::string& key) const {
-    if (playerControl_ == 0) return false;
+    if (!playerControl_) return false;
     return std::find(clicked_.begin(), clicked_.end(), key) != clicked_.end();
 }
 
@@ -61,16 +61,16 @@ bool Director::isShown(const std::string& key) const {
     for (auto change = effects_.rbegin(); change != effects_.rend(); ++change) {
         if (change->key != key) continue;
         switch (change->kind) {
-            case RuleEffect::kHide:
+            case RuleEffect::Kind::kHide:
                 return false;
-            case RuleEffect::kShow:
+            case RuleEffect::Kind::kShow:
                 return true;
-            case RuleEffect::kSetState:
-                return change->shown == 1;
-            case RuleEffect::kGive:
-            case RuleEffect::kTake:
-            case RuleEffect::kSetCloseUp:
-            case RuleEffect::kCloseView:
+            case RuleEffect::Kind::kSetState:
+                return change->shown;
+            case RuleEffect::Kind::kGive:
+            case RuleEffect::Kind::kTake:
+            case RuleEffect::Kind::kSetCloseUp:
+            case RuleEffect::Kind::kCloseView:
                 break;
         }
     }
@@ -87,5 +87,5 @@ void Director::fadeInStep() {
 
 void Director::startText(const char* script) {
     textBox.start(script);
-    textShown = 1;
+    textShown = true;
 }

@@ -29,15 +29,15 @@ class Director {
     std::int32_t triggerDelay = 0;              // frames an event's condition has held, while none runs
     int fadeImage = -1;                         // "data/image/system/black.png"
     std::int32_t fade = 0;                      // black overlay, drawn clamped to 0..255
-    std::int32_t textShown = 0;
-    std::int32_t harmonicaLatch = 0;
+    bool textShown = false;
+    bool harmonicaLatch = false;  // the harmonica event's condition has held, until the event starts
 
     explicit Director(const World& world);
 
-    // 1 while the player has control, 0 while a story event runs.
-    std::int32_t playerControl() const { return playerControl_; }
-    // 1 once the last event has faded out.
-    std::int32_t gameCleared() const { return gameCleared_; }
+    // True while the player has control, false while a story event runs.
+    bool playerControl() const { return playerControl_; }
+    // True once the last event has faded out.
+    bool gameCleared() const { return gameCleared_; }
 
     // Once per frame, also while an event runs: rules, events, the text box. `clicked` holds the keys of the
     // objects the World reported clicked in this frame (none while the player has no control). A click counts
@@ -63,8 +63,8 @@ class Director {
 
   private:
     const World& world_;
-    std::int32_t playerControl_ = 1;
-    std::int32_t gameCleared_ = 0;
+    bool playerControl_ = true;
+    bool gameCleared_ = false;
     std::vector<std::string> clicked_;  // this step's clicks
     std::vector<RuleEffect> effects_;   // this step's changes so far
 

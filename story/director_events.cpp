@@ -11,13 +11,13 @@ bool Director::conditionHolds(const StoryEvent& event) const {
     if (!event.requiredItem.isNone() && !event.requiredItem.matches(activeItem)) return false;
     for (const EventCondition& test : event.condition) {
         switch (test.kind) {
-            case EventCondition::kShown:
+            case EventCondition::Kind::kShown:
                 if (!isShown(test.key)) return false;
                 break;
-            case EventCondition::kNotShown:
+            case EventCondition::Kind::kNotShown:
                 if (isShown(test.key)) return false;
                 break;
-            case EventCondition::kClicked:
+            case EventCondition::Kind::kClicked:
                 if (!isClicked(test.key)) return false;
                 break;
         }
@@ -30,16 +30,16 @@ void Director::startEvent(int number) {
     eventPhase = EventPhases(number).front().phase;
     phaseFrames = 0;
     triggerDelay = 0;
-    playerControl_ = 0;
+    playerControl_ = false;
 }
 
 void Director::endEvent() {
-    playerControl_ = 1;
+    playerControl_ = true;
     eventType = 0;
     eventPhase = EventPhase::kNone;
     phaseFrames = 0;
     triggerDelay = 0;
-    textShown = 0;
+    textShown = false;
 }
 
 void Director::runEvents() {
@@ -57,11 +57,11 @@ void Director::runEvents() {
     };
     for (int number = 1; number <= 5; ++number) countTrigger(events[number - 1]);
 
-    if (conditionHolds(events[kHarmonicaEvent - 1])) harmonicaLatch = 1;
-    if (harmonicaLatch == 1) {
+    if (conditionHolds(events[kHarmonicaEvent - 1])) harmonicaLatch = true;
+    if (harmonicaLatch) {
         if (triggerDelay == kTriggerDelay) {
             startEvent(kHarmonicaEvent);
-            harmonicaLatch = 0;
+            harmonicaLatch = false;
         } else if (triggerDelay < kTriggerDelay) {
             ++triggerDelay;
         }
@@ -94,11 +94,11 @@ void Director::runEventPhase(const StoryEvent& event) {
             done = textBox.finished == 1;
             break;
         case PhaseAction::kPlayTune:
-            textShown = 0;
+            textShown = false;
             PlaySoundFromFile(kHarmonicaTune, kPlayBackground);
             break;
         case PhaseAction::kFadeToBlack:
-            textShown = 0;
+            textShown = false;
             fadeOutStep();
             done = fade >= 255;
             if (done && event.footsteps) PlaySoundFromFile(kFootstepsSound, kPlayBackground);
@@ -120,7 +120,7 @@ void Director::runEventPhase(const StoryEvent& event) {
             endEvent();
             return;
         case PhaseAction::kClearGame:
-            gameCleared_ = 1;
+            gameCleared_ = true;
             return;
     }
     if (done) {

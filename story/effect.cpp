@@ -5,25 +5,25 @@
 
 void ApplyEffect(const RuleEffect& effect, World& world, Inventory& inventory) {
     switch (effect.kind) {
-        case RuleEffect::kGive:
+        case RuleEffect::Kind::kGive:
             inventory.give(effect.key);
             break;
-        case RuleEffect::kTake:
+        case RuleEffect::Kind::kTake:
             inventory.take(effect.key);
             break;
-        case RuleEffect::kHide:
+        case RuleEffect::Kind::kHide:
             world.setObjectState(effect.key, 0, 0);
             break;
-        case RuleEffect::kShow:
+        case RuleEffect::Kind::kShow:
             world.setObjectState(effect.key, 1, 1);
             break;
-        case RuleEffect::kSetState:
+        case RuleEffect::Kind::kSetState:
             world.setObjectState(effect.key, effect.active, effect.shown);
             break;
-        case RuleEffect::kSetCloseUp:
+        case RuleEffect::Kind::kSetCloseUp:
             world.showCloseUpsOf(effect.key);
             break;
-        case RuleEffect::kCloseView:
+        case RuleEffect::Kind::kCloseView:
             world.closeCloseUpView();
             break;
     }

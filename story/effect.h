@@ -10,37 +10,37 @@ class Inventory;
 class World;
 
 struct RuleEffect {
-    enum Kind { kGive, kTake, kHide, kShow, kSetState, kSetCloseUp, kCloseView };
+    enum class Kind { kGive, kTake, kHide, kShow, kSetState, kSetCloseUp, kCloseView };
     Kind kind;
     std::string key;  // object key (hide, show, set state) or item key (give, take, close-up); none to close
-    std::int32_t active = 0;  // set state only
-    std::int32_t shown = 0;
+    bool active = false;  // set state only
+    bool shown = false;
 };
 
 namespace effect {
 
 inline RuleEffect Give(const std::string& item) {
-    return {RuleEffect::kGive, item};
+    return {RuleEffect::Kind::kGive, item};
 }
 inline RuleEffect Take(const std::string& item) {
-    return {RuleEffect::kTake, item};
+    return {RuleEffect::Kind::kTake, item};
 }
 inline RuleEffect Hide(const std::string& object) {
-    return {RuleEffect::kHide, object};
+    return {RuleEffect::Kind::kHide, object};
 }
 inline RuleEffect Show(const std::string& object) {
-    return {RuleEffect::kShow, object};
+    return {RuleEffect::Kind::kShow, object};
 }
-inline RuleEffect Set(const std::string& object, std::int32_t active, std::int32_t shown) {
-    return {RuleEffect::kSetState, object, active, shown};
+inline RuleEffect Set(const std::string& object, bool active, bool shown) {
+    return {RuleEffect::Kind::kSetState, object, active, shown};
 }
 // Shows the close-ups of another item in the open close-up view.
 inline RuleEffect CloseUp(const std::string& item) {
-    return {RuleEffect::kSetCloseUp, item};
+    return {RuleEffect::Kind::kSetCloseUp, item};
 }
 // Closes the close-up view.
 inline RuleEffect CloseView() {
-    return {RuleEffect::kCloseView, {}};
+    return {RuleEffect::Kind::kCloseView, {}};
 }
 
 }  // namespace effect

@@ -5,13 +5,13 @@
 namespace {
 
 EventCondition Shown(const char* key) {
-    return {EventCondition::kShown, key};
+    return {EventCondition::Kind::kShown, key};
 }
 EventCondition NotShown(const char* key) {
-    return {EventCondition::kNotShown, key};
+    return {EventCondition::Kind::kNotShown, key};
 }
 EventCondition Clicked(const char* key) {
-    return {EventCondition::kClicked, key};
+    return {EventCondition::Kind::kClicked, key};
 }
 using effect::Set;
 using effect::Show;
@@ -21,7 +21,7 @@ std::vector<EventCondition> LockOpen() {
     std::vector<EventCondition> condition;
     for (int wheel = 0; wheel < 4; ++wheel) {
         std::string key{static_cast<char>('0' + wheel), kLockCombination[wheel]};
-        condition.push_back({EventCondition::kShown, key});
+        condition.push_back({EventCondition::Kind::kShown, key});
     }
     return condition;
 }

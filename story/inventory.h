@@ -15,7 +15,7 @@
 struct FrameInput;
 
 struct Spark {
-    std::int32_t alive = 0;
+    bool alive = false;
     std::int32_t x = 0;  // hundredths of a pixel
     std::int32_t y = 0;
     std::int32_t vx = 0;  // hundredths of a pixel per physics step
@@ -41,7 +41,7 @@ class Inventory {
     Item* activeItem = nullptr;
     int windowImage = -1;  // "data/image/system/itemWindow.png"
     std::int32_t slideWidth = 0;
-    std::int32_t open = 0;
+    bool open = false;        // the item window is open (or opening)
     int highlightImage = -1;  // "data/image/system/activeItem.png"
     int surface = -1;         // 780 x 52 off-screen surface without alpha
     int selectSound = -1;     // "data/SE/item.ogg"

@@ -78,10 +78,10 @@ void World::setObjectState(const std::string& key, std::int32_t active, std::int
     }
 }
 
-WorldFrame World::update(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem) {
+WorldFrame World::update(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem) {
     WorldFrame frame;
-    frame.cursor = closeUpOpen == 1 ? hoverCloseUp(input, activeItem, frame.clicked)
-                                    : hoverScene(input, activeItem, frame.clicked);
+    frame.cursor = closeUpOpen ? hoverCloseUp(input, activeItem, frame.clicked)
+                               : hoverScene(input, activeItem, frame.clicked);
     // The hover pass marks by layer; exits and remarks are looked at in key order.
     std::sort(frame.clicked.begin(), frame.clicked.end());
     stepTransition(frame.clicked);
@@ -138,35 +138,35 @@ void World::stepTransition(const std::vector<std::string>& clicked) {
         }
     }
     const std::int32_t f = fade;
-    if (f >= 1 && f <= 254 && fadingIn == 0) {
+    if (f >= 1 && f <= 254 && !fadingIn) {
         fade = f + 8;
-    } else if (f >= 255 && fadingIn == 0) {
+    } else if (f >= 255 && !fadingIn) {
         // The switch happens under full black; without a target (only reachable by setting the fade from
         // outside) the scene stays and the fade simply clears again.
         if (pendingScene != nullptr) currentScene = pendingScene;
-        fadingIn = 1;
+        fadingIn = true;
     } else if (f < 0) {
-        fadingIn = 0;
-    } else if (fadingIn == 1) {
+        fadingIn = false;
+    } else if (fadingIn) {
         fade = f - 8;
     }
 }
 
-void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem) {
+void World::updateCloseUp(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem) {
     const int mx = input.x;
     const int my = input.y;
     const bool click = input.clicked == 1;
-    if (closeUpOpen == 1 && click && itemWindowOpen == 0 && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
-        closeUpOpen = 0;
+    if (closeUpOpen && click && !itemWindowOpen && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
+        closeUpOpen = false;
     }
-    if (closeUpOpen == 0 && click && kActiveItemSlot.contains(mx, my)) {
+    if (!closeUpOpen && click && kActiveItemSlot.contains(mx, my)) {
         if (clickTimer != 0) {
-            closeUpOpen = 1;
+            closeUpOpen = true;
             closeUpName = activeItem.key();
         }
         ++clickTimer;
     }
-    if (closeUpOpen == 1 && click && kActiveItemSlot.contains(mx, my)) closeUpName = activeItem.key();
+    if (closeUpOpen && click && kActiveItemSlot.contains(mx, my)) closeUpName = activeItem.key();
     if (clickTimer != 0) {
         ++clickTimer;
         if (clickTimer == 30) clickTimer = 0;
@@ -205,7 +205,7 @@ void World::draw() const {
     SetBlendMode(kBlendAlpha, fade);
     DrawImage(0, 0, fadeImage, true);
     SetBlendMode(kBlendNone, 0);
-    if (closeUpOpen == 1) {
+    if (closeUpOpen) {
         SetBlendMode(kBlendAlpha, 122);
         DrawImage(0, 0, fadeImage, true);
         SetBlendMode(kBlendNone, 0);

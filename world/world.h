@@ -33,8 +33,8 @@ class World {
     std::int32_t fade = 0;               // scene-change darkness, drawn clamped to 0..255
     int fadeImage = -1;                  // "data/image/system/black.png"
     const char* pendingScene = nullptr;  // target of the running scene change
-    std::int32_t fadingIn = 0;
-    std::int32_t closeUpOpen = 0;
+    bool fadingIn = false;
+    bool closeUpOpen = false;
     std::int32_t clickTimer = 0;  // double-click timer of the item window's active slot
     int closeUpFrame = -1;        // "data/image/system/AboutItem.png"
     std::string closeUpName;      // key of the item whose close-ups the view shows; empty for none
@@ -43,7 +43,7 @@ class World {
     World();
 
     // Hover and click pass, scene change and close-up view; once per frame while the player has control.
-    WorldFrame update(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem);
+    WorldFrame update(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem);
     // The current scene by layers, the scene-change fade, and the close-up view over it.
     void draw() const;
 
@@ -51,7 +51,7 @@ class World {
     // close-up view showing the close-ups of another item, or closing.
     void setObjectState(const std::string& key, std::int32_t active, std::int32_t shown);
     void showCloseUpsOf(const std::string& item) { closeUpName = item; }
-    void closeCloseUpView() { closeUpOpen = 0; }
+    void closeCloseUpView() { closeUpOpen = false; }
 
     // The object under a key, or nullptr.
     WorldObject* find(const std::string& key);
@@ -64,7 +64,7 @@ class World {
     std::int32_t hoverCloseUp(const FrameInput& input, const ItemId& activeItem,
                               std::vector<std::string>& clicked) const;
     void stepTransition(const std::vector<std::string>& clicked);
-    void updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem);
+    void updateCloseUp(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem);
     // The remark (or use message) of the last clicked object in layer and key order; nullptr for none.
     const char* remarkFor(const std::vector<std::string>& clicked, const ItemId& activeItem) const;
 };

@@ -19,9 +19,10 @@ struct WorldObject {
     int pixelImage = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    const char* message = nullptr;      // remark (Shift_JIS), or none
-    ItemId acceptedItem;                // the item that can be used on it, or none
-    const char* useMessage = nullptr;   // remark when used with the accepted item; "" where none fits
+    const char* message = nullptr;     // remark (Shift_JIS), or none
+    ItemId acceptedItem;               // the item that can be used on it, or none
+    const char* useMessage = nullptr;  // remark when used with the accepted item; "" where none fits
+    // Active and shown are 32-bit as in the save file, which keeps any value it holds: only 1 counts.
     std::int32_t active = 0;            // takes part in hover and click
     std::int32_t shown = 0;             // drawn, and hit-tested by its pixels
     std::int32_t cursorShape = 0;       // cursor frame while hovered

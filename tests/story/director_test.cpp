@@ -46,9 +46,9 @@ TEST_F(DirectorTest, AStepReturnsItsChangesAndLeavesTheWorldAndTheInventoryAsThe
     const std::vector<RuleEffect> changes = director->step(ItemId::None(), world->currentScene, {"scoop"});
     EXPECT_TRUE(changesSince(before).empty());
     ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[0].kind, RuleEffect::kGive);
+    EXPECT_EQ(changes[0].kind, RuleEffect::Kind::kGive);
     EXPECT_EQ(changes[0].key, "scoop");
-    EXPECT_EQ(changes[1].kind, RuleEffect::kHide);
+    EXPECT_EQ(changes[1].kind, RuleEffect::Kind::kHide);
     EXPECT_EQ(changes[1].key, "scoop");
     apply(changes);
     EXPECT_EQ(changesSince(before), Tokens("scoop 0/0, +scoop"));

@@ -85,8 +85,8 @@ TEST_F(RulesTest, TableHasTheSeventySevenRulesInOrder) {
             EXPECT_NE(inventory->find(rule.requiredItem.key()), nullptr);
         }
         for (const RuleEffect& effect : rule.effects) {
-            bool isItem = effect.kind == RuleEffect::kGive || effect.kind == RuleEffect::kTake ||
-                          effect.kind == RuleEffect::kSetCloseUp;
+            bool isItem = effect.kind == RuleEffect::Kind::kGive || effect.kind == RuleEffect::Kind::kTake ||
+                          effect.kind == RuleEffect::Kind::kSetCloseUp;
             EXPECT_TRUE(isItem ? inventory->find(effect.key) != nullptr : world->find(effect.key) != nullptr)
                 << rule.object << " -> " << effect.key;
         }
