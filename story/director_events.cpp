@@ -1,10 +1,23 @@
 // The Director's story-event machine: the trigger test with its delay counter, and the walk through each
 // event's state list (story/event_phases.h).
+#include <cassert>
+
 #include "platform/platform.h"
 #include "story/director.h"
 #include "story/event_texts.h"
 #include "story/events.h"
 #include "world/world.h"
+
+namespace {
+
+// Event 1..7 of the table; element n - 1 is event n.
+const StoryEvent& EventNumber(int number) {
+    const std::vector<StoryEvent>& events = StoryEvents();
+    assert(number >= 1 && number <= static_cast<int>(events.size()) && "an event number is 1..7");
+    return events[static_cast<std::size_t>(number - 1)];
+}
+
+}  // namespace
 
 bool Director::conditionHolds(const StoryEvent& event) const {
     if (currentScene == nullptr || *currentScene != event.scene) return false;
@@ -26,6 +39,7 @@ bool Director::conditionHolds(const StoryEvent& event) const {
 }
 
 void Director::startEvent(int number) {
+    assert(number >= 1 && number <= kEventCount && "an event number is 1..7");
     eventType = number;
     eventPhase = EventPhases(number).front().phase;
     phaseFrames = 0;
@@ -43,8 +57,6 @@ void Director::endEvent() {
 }
 
 void Director::runEvents() {
-    const std::vector<StoryEvent>& events = StoryEvents();
-
     // Events 1 to 5 and 7 share one delay counter; the harmonica event is held by its latch, because the
     // click that triggers it lasts a single frame.
     auto countTrigger = [this](const StoryEvent& event) {
@@ -55,9 +67,9 @@ void Director::runEvents() {
             ++triggerDelay;
         }
     };
-    for (int number = 1; number <= 5; ++number) countTrigger(events[number - 1]);
+    for (int number = 1; number <= 5; ++number) countTrigger(EventNumber(number));
 
-    if (conditionHolds(events[kHarmonicaEvent - 1])) harmonicaLatch = true;
+    if (conditionHolds(EventNumber(kHarmonicaEvent))) harmonicaLatch = true;
     if (harmonicaLatch) {
         if (triggerDelay == kTriggerDelay) {
             startEvent(kHarmonicaEvent);
@@ -67,9 +79,9 @@ void Director::runEvents() {
         }
     }
 
-    countTrigger(events[kFinalEvent - 1]);
+    countTrigger(EventNumber(kFinalEvent));
 
-    if (eventType != 0) runEventPhase(events[eventType - 1]);
+    if (eventType != 0) runEventPhase(EventNumber(eventType));
 }
 
 // One frame of the running event: the current row's action, and the next row once the action is done.

@@ -1,5 +1,7 @@
 #include "story/events.h"
 
+#include <cassert>
+
 #include "world/lock_combination.h"
 
 namespace {
@@ -73,6 +75,7 @@ const std::vector<StoryEvent>& StoryEvents() {
 }
 
 std::span<const PhaseRow> EventPhases(int event) {
+    assert(event >= 1 && event <= kEventCount && "an event number is 1..7");
     if (event == kHarmonicaEvent) return kHarmonicaEventPhases;
     if (event == kFinalEvent) return kFinalEventPhases;
     return kSceneEventPhases;
