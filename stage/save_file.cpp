@@ -152,15 +152,14 @@ Result Restore(World& world, Inventory& inventory, const std::string& path) {
     const std::string scene(name, strnlen(name, kSceneNameSize - 1));
     if (!IsSceneName(scene)) return Failed(path + " names no scene of the game");
 
-    world.currentScene = scene;
+    world.showScene(scene);
     const unsigned char* in = record.data() + kSceneNameSize;
-    for (auto& [key, object] : world.objects) {
-        object->active = GetInt(in);
-        object->shown = GetInt(in + 4);
+    for (const auto& [key, object] : world.objects) {
+        world.setObjectState(key, GetInt(in), GetInt(in + 4));
         in += 8;
     }
-    for (auto& [key, item] : inventory.items) {
-        item->owned = GetInt(in);
+    for (const auto& [key, item] : inventory.items) {
+        inventory.setOwned(key, GetInt(in));
         in += 4;
     }
     return {true, {}};

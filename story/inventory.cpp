@@ -216,6 +216,10 @@ void Inventory::take(const std::string& key) {
     if (Item* item = find(key)) item->owned = 0;
 }
 
+void Inventory::setOwned(const std::string& key, std::int32_t owned) {
+    if (Item* item = find(key)) item->owned = owned;
+}
+
 ItemId Inventory::activeItemId() const {
     if (activeItem == nullptr) return ItemId::None();
     for (const auto& [key, item] : items) {

@@ -63,6 +63,8 @@ class Inventory {
     // names no item.
     void give(const std::string& key);
     void take(const std::string& key);
+    // The owned value of a restored save, as read; nothing for a key that names no item.
+    void setOwned(const std::string& key, std::int32_t owned);
     // The active item, or none when none is selected.
     ItemId activeItemId() const;
 

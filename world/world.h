@@ -47,9 +47,12 @@ class World {
     // The current scene by layers, the scene-change fade, and the close-up view over it.
     void draw() const;
 
-    // The story's changes: an object's two state values (nothing for a key that names no object), and the
-    // close-up view showing the close-ups of another item, or closing.
+    // An object's two state values, for the story's changes and the save restore; nothing for a key that
+    // names no object.
     void setObjectState(const std::string& key, std::int32_t active, std::int32_t shown);
+    // Puts a scene on show at once, without the fade: the scene of a restored save.
+    void showScene(const std::string& scene) { currentScene = scene; }
+    // The story's changes of the close-up view: it shows the close-ups of another item, or it closes.
     void showCloseUpsOf(const std::string& item) { closeUpName = item; }
     void closeCloseUpView() { closeUpOpen = false; }
 
