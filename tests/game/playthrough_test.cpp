@@ -68,7 +68,7 @@ class Playthrough : public ::testing::Test {
         EXPECT_NE(play, nullptr);
         return *play->stage;
     }
-    World& world() { return *stage().world; }
+    World& world() { return stage().world(); }
     WorldObject& object(const std::string& key) {
         WorldObject* o = world().find(key);
         EXPECT_NE(o, nullptr) << key;
@@ -82,7 +82,7 @@ class Playthrough : public ::testing::Test {
     void frame(int x, int y, bool down = false) {
         bool textWaiting = false;
         if (auto* play = phase<game::Play>()) {
-            textWaiting = play->stage->director->textShown && play->stage->director->textBox.waiting;
+            textWaiting = play->stage->director().textShown && play->stage->director().textBox.waiting;
         } else if (auto* start = phase<game::Start>()) {
             textWaiting = start->textBox.waiting;
         } else if (auto* ending = phase<game::Ending>()) {
@@ -175,12 +175,12 @@ class Playthrough : public ::testing::Test {
         };
         const TextBox* box = nullptr;
         if (auto* play = phase<game::Play>()) {
-            const MessageWindow& window = *play->stage->messageWindow;
+            const MessageWindow& window = play->stage->messageWindow();
             if (window.visible && window.text != nullptr) {
                 EXPECT_TRUE(english(window.text)) << window.text;
                 shownRemarks.insert(window.text);
             }
-            box = &play->stage->director->textBox;
+            box = &play->stage->director().textBox;
         } else if (auto* start = phase<game::Start>()) {
             box = &start->textBox;
         } else if (auto* ending = phase<game::Ending>()) {
@@ -203,8 +203,8 @@ class Playthrough : public ::testing::Test {
     void settle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
             Stage& s = stage();
-            if (s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
-                s.world->fadingIn == 0) {
+            if (s.playerControl() == 1 && s.director().eventType == 0 && s.world().fade <= 0 &&
+                s.world().fadingIn == 0) {
                 return;
             }
             wait(400, 580);
@@ -213,10 +213,10 @@ class Playthrough : public ::testing::Test {
     }
     // Lets a story event's trigger delay run out, the event play, and control come back.
     void playEvent(std::int32_t expected) {
-        for (int i = 0; i < 120 && stage().director->eventType == 0; ++i) wait(400, 300);
-        ASSERT_EQ(stage().director->eventType, expected);
-        for (int i = 0; i < 4000 && stage().director->eventType != 0; ++i) wait(400, 300);
-        ASSERT_EQ(stage().director->eventType, 0);
+        for (int i = 0; i < 120 && stage().director().eventType == 0; ++i) wait(400, 300);
+        ASSERT_EQ(stage().director().eventType, expected);
+        for (int i = 0; i < 4000 && stage().director().eventType != 0; ++i) wait(400, 300);
+        ASSERT_EQ(stage().director().eventType, 0);
         settle();
     }
 
@@ -273,7 +273,7 @@ class Playthrough : public ::testing::Test {
         settle();
     }
     void select(const std::string& item) {
-        Inventory& inventory = *stage().inventory;
+        Inventory& inventory = stage().inventory();
         int k = 0;
         int cell = 0;
         for (const auto& [key, it] : inventory.items) {
@@ -298,7 +298,7 @@ class Playthrough : public ::testing::Test {
         click({750, 300});
         ASSERT_EQ(world().closeUpOpen, 0);
     }
-    bool owns(const std::string& item) { return stage().inventory->find(item)->owned != 0; }
+    bool owns(const std::string& item) { return stage().inventory().find(item)->owned != 0; }
     void turnSign(char sign, char colour) {
         static const std::string cycle = "gpyo";
         for (int i = 0; i < 4; ++i) {
@@ -452,7 +452,7 @@ void Playthrough::playTheWholeGame() {
     EXPECT_EQ(world().currentScene, "entrance2");
     EXPECT_TRUE(owns("water"));
     EXPECT_TRUE(object("ladder2").shown);
-    EXPECT_TRUE(stage().inventory->activeItemId().isNone());
+    EXPECT_TRUE(stage().inventory().activeItemId().isNone());
 
     // The classroom: the diary, the paint, the painted bar.
     go("toClass");

@@ -34,9 +34,9 @@ class StoryFixture : public test_support::Headless {
   protected:
     std::unique_ptr<Stage> stage;
     World* world = nullptr;
-    Cursor* cursor = nullptr;
+    const Cursor* cursor = nullptr;
     Inventory* inventory = nullptr;
-    MessageWindow* messageWindow = nullptr;
+    const MessageWindow* messageWindow = nullptr;
     Director* director = nullptr;
     FrameInput input;
     // Answer every click wait of the text box with a short press, as a player would.
@@ -61,11 +61,11 @@ class StoryFixture : public test_support::Headless {
     void build() {
         stage.reset();
         stage = std::make_unique<Stage>(0);
-        world = stage->world.get();
-        cursor = stage->cursor.get();
-        inventory = stage->inventory.get();
-        messageWindow = stage->messageWindow.get();
-        director = stage->director.get();
+        world = &stage->world();
+        cursor = &stage->cursor();
+        inventory = &stage->inventory();
+        messageWindow = &stage->messageWindow();
+        director = &stage->director();
     }
 
     std::int32_t playerControl() const { return stage->playerControl(); }
