@@ -154,7 +154,7 @@ Stage* PlayStage() {
 }
 
 bool Settled(const Stage& s) {
-    return s.playerControl() == 1 && s.director().eventType == 0 && s.world().fade <= 0 &&
+    return s.playerControl() == 1 && s.director().eventType() == 0 && s.world().fade <= 0 &&
            s.world().fadingIn == 0;
 }
 

@@ -14,25 +14,25 @@ constexpr char kBlackImage[] = "data/image/system/black.png";
 }  // namespace
 
 Director::Director(const World& world) : world_(world) {
-    fadeImage = LoadImageFile(kBlackImage);
+    fadeImage_ = LoadImageFile(kBlackImage);
 }
 
 std::vector<RuleEffect> Director::step(const ItemId& active, const std::string& scene,
                                        const std::vector<std::string>& clicked, const FrameInput& input) {
-    activeItem = active;
-    currentScene = &scene;
+    activeItem_ = active;
+    currentScene_ = &scene;
     clicked_ = clicked;
     effects_.clear();
     applyRules();
     runEvents();
-    if (textShown) textBox.update(input);
+    if (textShown_) textBox_.update(input);
     return std::exchange(effects_, {});
 }
 
 void Director::applyRules() {
     for (const Rule& rule : InteractionRules()) {
         if (!isClicked(rule.object)) continue;
-        if (!rule.requiredItem.isNone() && !rule.requiredItem.matches(activeItem)) continue;
+        if (!rule.requiredItem.isNone() && !rule.requiredItem.matches(activeItem_)) continue;
         for (const RuleEffect& effect : rule.effects) applyEffect(effect);
     }
 }
@@ -42,10 +42,10 @@ void Director::applyEffect(const RuleEffect& effect) {
 }
 
 void Director::draw() const {
-    if (textShown) textBox.draw();
+    if (textShown_) textBox_.draw();
     // Drawn also at 0 and below: the kit clamps the blend value, so the picture is then unchanged.
-    SetBlendMode(kBlendAlpha, fade);
-    DrawImage(0, 0, fadeImage, true);
+    SetBlendMode(kBlendAlpha, fade_);
+    DrawImage(0, 0, fadeImage_, true);
     SetBlendMode(kBlendNone, 0);
 }
 
@@ -78,14 +78,14 @@ bool Director::isShown(const std::string& key) const {
 }
 
 void Director::fadeOutStep() {
-    if (fade <= 255) fade += 3;
+    if (fade_ <= 255) fade_ += 3;
 }
 
 void Director::fadeInStep() {
-    if (fade >= 0) fade -= 3;
+    if (fade_ >= 0) fade_ -= 3;
 }
 
 void Director::startText(const char* script) {
-    textBox.start(script);
-    textShown = true;
+    textBox_.start(script);
+    textShown_ = true;
 }

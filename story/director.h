@@ -18,20 +18,12 @@
 struct StoryEvent;
 class World;
 
+namespace test_support {
+struct DirectorAccess;
+}
+
 class Director {
   public:
-    TextBox textBox;
-    ItemId activeItem;                          // this frame's active item, or none
-    const std::string* currentScene = nullptr;  // the World's current scene, as passed this frame
-    std::int32_t eventType = 0;                 // running story event 1..7, 0 none
-    EventPhase eventPhase = EventPhase::kNone;  // where the running event is in its state list
-    std::int32_t phaseFrames = 0;               // frames spent in a fixed-length phase so far
-    std::int32_t triggerDelay = 0;              // frames an event's condition has held, while none runs
-    int fadeImage = -1;                         // "data/image/system/black.png"
-    std::int32_t fade = 0;                      // black overlay, drawn clamped to 0..255
-    bool textShown = false;
-    bool harmonicaLatch = false;  // the harmonica event's condition has held, until the event starts
-
     explicit Director(const World& world);
 
     // True while the player has control, false while a story event runs.
@@ -49,20 +41,45 @@ class Director {
     [[nodiscard]] std::vector<RuleEffect> step(const ItemId& activeItem, const std::string& scene,
                                                const std::vector<std::string>& clicked,
                                                const FrameInput& input = FrameInput{});
-    // Takes control away and starts event 1..7 at the first row of its state list.
-    void startEvent(int number);
     // The text box (while shown) and the black overlay; the Stage calls it in its draw pass.
     void draw() const;
 
-    bool isClicked(const std::string& key) const;
-    // Shown, with this step's changes counted as made.
-    bool isShown(const std::string& key) const;
-    void fadeOutStep();
-    void fadeInStep();
-    void startText(const char* script);
+    // The story's state, read by tests and tools; only the Director's step changes it.
+    const TextBox& textBox() const { return textBox_; }
+    // This step's active item, or none.
+    const ItemId& activeItem() const { return activeItem_; }
+    // The scene passed this step.
+    const std::string* currentScene() const { return currentScene_; }
+    // The running story event 1..7, 0 none.
+    int eventType() const { return eventType_; }
+    // Where the running event is in its state list.
+    EventPhase eventPhase() const { return eventPhase_; }
+    // Frames spent in a fixed-length phase so far.
+    int phaseFrames() const { return phaseFrames_; }
+    // Frames an event's condition has held, while none runs.
+    int triggerDelay() const { return triggerDelay_; }
+    // The black overlay, drawn clamped to 0..255.
+    int fade() const { return fade_; }
+    bool textShown() const { return textShown_; }
+    // The harmonica event's condition has held, until the event starts.
+    bool harmonicaLatch() const { return harmonicaLatch_; }
 
   private:
+    // The tests start events, step fades and read clicks through it (tests/support/director_access.h).
+    friend struct test_support::DirectorAccess;
+
     const World& world_;
+    TextBox textBox_;
+    ItemId activeItem_;
+    const std::string* currentScene_ = nullptr;
+    std::int32_t eventType_ = 0;
+    EventPhase eventPhase_ = EventPhase::kNone;
+    std::int32_t phaseFrames_ = 0;
+    std::int32_t triggerDelay_ = 0;
+    int fadeImage_ = -1;  // "data/image/system/black.png"
+    std::int32_t fade_ = 0;
+    bool textShown_ = false;
+    bool harmonicaLatch_ = false;
     bool playerControl_ = true;
     bool gameCleared_ = false;
     std::vector<std::string> clicked_;  // this step's clicks
@@ -70,8 +87,16 @@ class Director {
 
     void applyRules();
     void runEvents();
+    // Takes control away and starts event 1..7 at the first row of its state list.
+    void startEvent(int number);
     // Adds one change of a rule or of an event's world change to this step's changes.
     void applyEffect(const RuleEffect& effect);
+    bool isClicked(const std::string& key) const;
+    // Shown, with this step's changes counted as made.
+    bool isShown(const std::string& key) const;
+    void fadeOutStep();
+    void fadeInStep();
+    void startText(const char* script);
     bool conditionHolds(const StoryEvent& event) const;
     void endEvent();
     void runEventPhase(const StoryEvent& event);

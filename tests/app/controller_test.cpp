@@ -86,7 +86,7 @@ class Controller : public ::testing::Test {
     }
     static bool TextWaiting() {
         if (auto* play = PhaseOf<game::Play>()) {
-            return play->stage->director().textShown == 1 && play->stage->director().textBox.waiting == 1;
+            return play->stage->director().textShown() == 1 && play->stage->director().textBox().waiting == 1;
         }
         if (auto* intro = PhaseOf<game::Start>()) return intro->textBox.waiting == 1;
         return false;

@@ -13,6 +13,7 @@
 #include "sequence/title.h"
 #include "stage/save_file.h"
 #include "stage/stage.h"
+#include "support/director_access.h"
 #include "support/headless.h"
 
 namespace {
@@ -99,8 +100,9 @@ TEST_F(GameScreen, ClearingTheGameStopsTheMusicAndTheEndingFollowsNextFrame) {
     game::Parent screen(std::make_unique<game::Play>(0));
     for (int i = 0; i < 5; ++i) screen.update(root, input);
     auto* play = static_cast<game::Play*>(screen.phase.get());
-    play->stage->director().startEvent(7);
-    play->stage->director().eventPhase = EventPhase::kCleared;  // the last event has faded out
+    test_support::DirectorAccess::startEvent(play->stage->director(), 7);
+    test_support::DirectorAccess::setEventPhase(play->stage->director(),
+                                                EventPhase::kCleared);  // the last event has faded out
     screen.update(root, input);
     auto* ending = dynamic_cast<game::Ending*>(screen.phase.get());
     ASSERT_NE(ending, nullptr);

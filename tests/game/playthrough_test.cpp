@@ -82,7 +82,7 @@ class Playthrough : public ::testing::Test {
     void frame(int x, int y, bool down = false) {
         bool textWaiting = false;
         if (auto* play = phase<game::Play>()) {
-            textWaiting = play->stage->director().textShown && play->stage->director().textBox.waiting;
+            textWaiting = play->stage->director().textShown() && play->stage->director().textBox().waiting;
         } else if (auto* start = phase<game::Start>()) {
             textWaiting = start->textBox.waiting;
         } else if (auto* ending = phase<game::Ending>()) {
@@ -180,7 +180,7 @@ class Playthrough : public ::testing::Test {
                 EXPECT_TRUE(english(window.text)) << window.text;
                 shownRemarks.insert(window.text);
             }
-            box = &play->stage->director().textBox;
+            box = &play->stage->director().textBox();
         } else if (auto* start = phase<game::Start>()) {
             box = &start->textBox;
         } else if (auto* ending = phase<game::Ending>()) {
@@ -203,7 +203,7 @@ class Playthrough : public ::testing::Test {
     void settle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
             Stage& s = stage();
-            if (s.playerControl() == 1 && s.director().eventType == 0 && s.world().fade <= 0 &&
+            if (s.playerControl() == 1 && s.director().eventType() == 0 && s.world().fade <= 0 &&
                 s.world().fadingIn == 0) {
                 return;
             }
@@ -213,10 +213,10 @@ class Playthrough : public ::testing::Test {
     }
     // Lets a story event's trigger delay run out, the event play, and control come back.
     void playEvent(std::int32_t expected) {
-        for (int i = 0; i < 120 && stage().director().eventType == 0; ++i) wait(400, 300);
-        ASSERT_EQ(stage().director().eventType, expected);
-        for (int i = 0; i < 4000 && stage().director().eventType != 0; ++i) wait(400, 300);
-        ASSERT_EQ(stage().director().eventType, 0);
+        for (int i = 0; i < 120 && stage().director().eventType() == 0; ++i) wait(400, 300);
+        ASSERT_EQ(stage().director().eventType(), expected);
+        for (int i = 0; i < 4000 && stage().director().eventType() != 0; ++i) wait(400, 300);
+        ASSERT_EQ(stage().director().eventType(), 0);
         settle();
     }
 

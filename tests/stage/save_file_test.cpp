@@ -10,6 +10,7 @@
 
 #include "stage/stage.h"
 #include "story/effect.h"
+#include "support/director_access.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 
@@ -189,14 +190,14 @@ TEST_F(SaveFile, ASaveDuringAnEventRestoresTheFlagsButNotTheEvent) {
     {
         Stage stage(0);
         ApplyEffect(effect::Show("tinori3"), stage.world(), stage.inventory());
-        stage.director().startEvent(2);
-        stage.director().eventPhase = EventPhase::kBlack;
+        test_support::DirectorAccess::startEvent(stage.director(), 2);
+        test_support::DirectorAccess::setEventPhase(stage.director(), EventPhase::kBlack);
         clickSave(stage);
     }
     Stage continued(1);
     EXPECT_EQ(continued.world().find("tinori3")->shown, 1);
-    EXPECT_EQ(continued.director().eventType, 0);
-    EXPECT_EQ(continued.director().fade, 0);
+    EXPECT_EQ(continued.director().eventType(), 0);
+    EXPECT_EQ(continued.director().fade(), 0);
     EXPECT_EQ(continued.playerControl(), 1);
 }
 

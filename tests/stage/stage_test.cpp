@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/director_access.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 
@@ -62,8 +63,8 @@ TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
     ASSERT_EQ(stage->messageWindow().visible, 1);
 
     // An event takes control away (event 2's timeline, far from any of its own changes).
-    stage->director().startEvent(2);
-    stage->director().eventPhase = EventPhase::kPictureBack;
+    test_support::DirectorAccess::startEvent(stage->director(), 2);
+    test_support::DirectorAccess::setEventPhase(stage->director(), EventPhase::kPictureBack);
     const WorldObject* left = stage->world().find("left1");
     click(left->x + 10, left->y + 100);
     EXPECT_EQ(stage->world().fade, 0) << "no scene change while the player has no control";

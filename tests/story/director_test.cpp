@@ -5,6 +5,7 @@
 
 #include "story/event_texts.h"
 #include "story_driver.h"
+#include "support/director_access.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ using test_support::Red;
 class DirectorTest : public StoryFixture {};
 
 TEST_F(DirectorTest, StartsIdleWithControl) {
-    EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->eventPhase, EventPhase::kNone);
-    EXPECT_EQ(director->triggerDelay, 0);
-    EXPECT_EQ(director->fade, 0);
-    EXPECT_EQ(director->textShown, 0);
-    EXPECT_EQ(director->harmonicaLatch, 0);
+    EXPECT_EQ(director->eventType(), 0);
+    EXPECT_EQ(director->eventPhase(), EventPhase::kNone);
+    EXPECT_EQ(director->triggerDelay(), 0);
+    EXPECT_EQ(director->fade(), 0);
+    EXPECT_EQ(director->textShown(), 0);
+    EXPECT_EQ(director->harmonicaLatch(), 0);
     EXPECT_EQ(director->playerControl(), 1);
     EXPECT_EQ(director->gameCleared(), 0);
 }
@@ -38,7 +39,7 @@ TEST_F(DirectorTest, ChangesReachTheWorldsObjectsTheInventorysItemsAndTheCloseUp
     // Unknown keys change nothing and do not crash.
     apply({effect::Show("nothing")});
     apply({effect::Give("nothing")});
-    EXPECT_FALSE(director->isShown("nothing"));
+    EXPECT_FALSE(test_support::DirectorAccess::isShown(*director, "nothing"));
 }
 
 TEST_F(DirectorTest, AStepReturnsItsChangesAndLeavesTheWorldAndTheInventoryAsTheyAre) {
@@ -56,24 +57,24 @@ TEST_F(DirectorTest, AStepReturnsItsChangesAndLeavesTheWorldAndTheInventoryAsThe
 
 TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
     step({"stick"});
-    EXPECT_TRUE(director->isClicked("stick"));
-    EXPECT_FALSE(director->isClicked("scoop"));
-    EXPECT_TRUE(director->isShown("stick"));
-    EXPECT_FALSE(director->isShown("tinori1"));
+    EXPECT_TRUE(test_support::DirectorAccess::isClicked(*director, "stick"));
+    EXPECT_FALSE(test_support::DirectorAccess::isClicked(*director, "scoop"));
+    EXPECT_TRUE(test_support::DirectorAccess::isShown(*director, "stick"));
+    EXPECT_FALSE(test_support::DirectorAccess::isShown(*director, "tinori1"));
 
     apply(director->step(ItemId::None(), world->currentScene, {}));
-    EXPECT_TRUE(director->activeItem.isNone());
+    EXPECT_TRUE(director->activeItem().isNone());
     for (const auto& [key, item] : inventory->items)
-        EXPECT_FALSE(ItemId(key).matches(director->activeItem)) << key;
+        EXPECT_FALSE(ItemId(key).matches(director->activeItem())) << key;
     apply(director->step("scoop", world->currentScene, {}));
-    EXPECT_TRUE(ItemId("scoop").matches(director->activeItem));
-    EXPECT_FALSE(ItemId("scoo").matches(director->activeItem));
-    EXPECT_EQ(director->currentScene, &world->currentScene);
+    EXPECT_TRUE(ItemId("scoop").matches(director->activeItem()));
+    EXPECT_FALSE(ItemId("scoo").matches(director->activeItem()));
+    EXPECT_EQ(director->currentScene(), &world->currentScene);
 
     // A key in neither table reads as not clicked and not shown, and changes nothing.
     auto before = snapshot();
-    EXPECT_FALSE(director->isClicked("nothing"));
-    EXPECT_FALSE(director->isShown("nothing"));
+    EXPECT_FALSE(test_support::DirectorAccess::isClicked(*director, "nothing"));
+    EXPECT_FALSE(test_support::DirectorAccess::isShown(*director, "nothing"));
     apply({effect::Show("nothing"), effect::Give("nothing"), effect::Take("nothing")});
     EXPECT_TRUE(changesSince(before).empty());
 }
@@ -106,39 +107,39 @@ TEST_F(DirectorTest, OperationsChangeObjectsItemsAndTheCloseUpName) {
 
 TEST_F(DirectorTest, FadesMoveInStepsOfThreeAndStopPastTheEnds) {
     int calls = 0;
-    while (director->fade < 255) {
-        director->fadeOutStep();
+    while (director->fade() < 255) {
+        test_support::DirectorAccess::fadeOutStep(*director);
         ++calls;
     }
     EXPECT_EQ(calls, 85);
-    director->fadeOutStep();
-    EXPECT_EQ(director->fade, 258);
-    director->fadeOutStep();
-    EXPECT_EQ(director->fade, 258);
+    test_support::DirectorAccess::fadeOutStep(*director);
+    EXPECT_EQ(director->fade(), 258);
+    test_support::DirectorAccess::fadeOutStep(*director);
+    EXPECT_EQ(director->fade(), 258);
     calls = 0;
-    while (director->fade > 0) {
-        director->fadeInStep();
+    while (director->fade() > 0) {
+        test_support::DirectorAccess::fadeInStep(*director);
         ++calls;
     }
     EXPECT_EQ(calls, 86);  // from 258
-    EXPECT_EQ(director->fade, 0);
-    director->fadeInStep();
-    EXPECT_EQ(director->fade, -3);
-    director->fadeInStep();
-    EXPECT_EQ(director->fade, -3);
+    EXPECT_EQ(director->fade(), 0);
+    test_support::DirectorAccess::fadeInStep(*director);
+    EXPECT_EQ(director->fade(), -3);
+    test_support::DirectorAccess::fadeInStep(*director);
+    EXPECT_EQ(director->fade(), -3);
 }
 
 TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     const char* script = EventScript(2, EventText::kFirst);
-    director->startText(script);
-    EXPECT_EQ(director->textShown, 1);
-    EXPECT_EQ(director->textBox.script, script);
-    EXPECT_EQ(director->textBox.frameCounter, 0);
+    test_support::DirectorAccess::startText(*director, script);
+    EXPECT_EQ(director->textShown(), 1);
+    EXPECT_EQ(director->textBox().script, script);
+    EXPECT_EQ(director->textBox().frameCounter, 0);
     apply(director->step(ItemId::None(), world->currentScene, {}));
-    EXPECT_EQ(director->textBox.frameCounter, 1);
-    director->textShown = 0;
+    EXPECT_EQ(director->textBox().frameCounter, 1);
+    test_support::DirectorAccess::setTextShown(*director, 0);
     apply(director->step(ItemId::None(), world->currentScene, {}));
-    EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
+    EXPECT_EQ(director->textBox().frameCounter, 1);  // not updated while hidden
 }
 
 TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
@@ -147,13 +148,13 @@ TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
     select("stick");
     stepWithClick("nail");
     EXPECT_EQ(object("nail").shown, 0);
-    EXPECT_EQ(director->triggerDelay, 1);
+    EXPECT_EQ(director->triggerDelay(), 1);
 }
 
 TEST_F(DirectorTest, WaitCursorOnlyWhileThePlayerHasNoControl) {
     frame(775, 300, false);  // over right1 of "entrance"
     EXPECT_EQ(cursor->current, 3);
-    director->startEvent(2);
+    test_support::DirectorAccess::startEvent(*director, 2);
     frame(775, 300, false);
     EXPECT_EQ(cursor->current, 7);
 }
@@ -173,8 +174,8 @@ TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileSh
     const int white = LoadImageFile("white.png");
 
     auto drawn = [&](int fade, int textShown, int x, int y) {
-        director.fade = fade;
-        director.textShown = textShown;
+        test_support::DirectorAccess::setFade(director, fade);
+        test_support::DirectorAccess::setTextShown(director, textShown);
         SetDrawTarget(kBackBuffer);
         ClearDrawTarget();
         DrawImage(0, 0, white, true);
@@ -199,7 +200,7 @@ TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileSh
     EXPECT_EQ(Green(drawn(0, 1, 400, 500)), 0);
     EXPECT_EQ(Blue(drawn(258, 1, 400, 500)), 0);
     // The blend mode is back to none afterwards: a later draw is not blended.
-    director.fade = 129;
+    test_support::DirectorAccess::setFade(director, 129);
     director.draw();
     DrawImage(0, 0, white, true);
     PresentFrame();

@@ -173,8 +173,8 @@ class PuzzleChainTest : public StoryFixture {
     void expectEvent(int n) {
         SCOPED_TRACE("event " + std::to_string(n));
         int i = 0;
-        while (director->eventType != n && i++ < 400) frame();
-        ASSERT_EQ(director->eventType, n);
+        while (director->eventType() != n && i++ < 400) frame();
+        ASSERT_EQ(director->eventType(), n);
         if (n != kFinalEvent) settle();
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "story_driver.h"
+#include "support/director_access.h"
 
 namespace {
 
@@ -182,14 +183,14 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
 }
 
 TEST_F(RulesTest, ClicksAreIgnoredWhileThePlayerHasNoControl) {
-    director->startEvent(2);
+    test_support::DirectorAccess::startEvent(*director, 2);
     auto before = snapshot();
     for (int i = 0; i < 3; ++i) apply(director->step(ItemId::None(), world->currentScene, {"1g", "scoop"}));
     EXPECT_TRUE(changesSince(before).empty());
-    EXPECT_FALSE(director->isClicked("scoop"));
+    EXPECT_FALSE(test_support::DirectorAccess::isClicked(*director, "scoop"));
     build();  // the same click with control
     apply(director->step(ItemId::None(), world->currentScene, {"scoop"}));
-    EXPECT_TRUE(director->isClicked("scoop"));
+    EXPECT_TRUE(test_support::DirectorAccess::isClicked(*director, "scoop"));
 }
 
 TEST_F(RulesTest, ARealClickOnAHotspotFiresItsRuleOnce) {

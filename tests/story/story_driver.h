@@ -98,7 +98,8 @@ class StoryFixture : public test_support::Headless {
     // input follows the click rule.
     void frame(int x, int y, bool leftDown) {
         test_support::SetFrameMouse(input, x, y, leftDown);
-        bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
+        bool press =
+            leftDown || (answerTexts && director->textShown() == 1 && director->textBox().waiting == 1);
         input.anyHeld = press;
         stage->update(input);
     }
