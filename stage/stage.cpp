@@ -68,7 +68,7 @@ void Stage::update(const FrameInput& input) {
     }
     // Asked again: an item selected in this frame already counts for the story.
     for (const RuleEffect& change :
-         director_->step(inventory_->activeItemId(), world_->currentScene, clicked, input)) {
+         director_->step(inventory_->activeItemId(), world_->currentScene(), clicked, input)) {
         ApplyEffect(change, *world_, *inventory_);
     }
     // While a story event runs, including one that starts in this step, the cursor shows the wait frame.

@@ -146,11 +146,11 @@ TEST_F(Controller, FromTheTitleThroughTheIntroToTakingTheShovelAndBackWithB) {
     for (int i = 0; i < 20000 && PhaseOf<game::Play>() == nullptr; ++i) Frame();
     ASSERT_NE(PhaseOf<game::Play>(), nullptr) << "Start reads the intro through to the play phase";
     Stage& stage = *PhaseOf<game::Play>()->stage;
-    for (int i = 0; i < 200 && stage.world().fadingIn != 0; ++i) Frame();
+    for (int i = 0; i < 200 && stage.world().fadingIn() != 0; ++i) Frame();
     Frames(90);  // the play phase's own fade-in
 
     // The shovel in the sandpit: the pointer goes there and A takes it.
-    WorldObject* shovel = stage.world().find("scoop");
+    const WorldObject* shovel = stage.world().find("scoop");
     ASSERT_NE(shovel, nullptr);
     MoveTo(shovel->x + shovel->width / 2, shovel->y + shovel->height / 2);
     Press(SDL_CONTROLLER_BUTTON_A);

@@ -120,14 +120,14 @@ TEST_F(GameScreen, TheIntroLeadsToANewPlayPhase) {
     screen.update(root, input);
     auto* play = dynamic_cast<game::Play*>(screen.phase.get());
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->stage->world().currentScene, "entrance");
+    EXPECT_EQ(play->stage->world().currentScene(), "entrance");
 }
 
 // With a save on disk, "はじめる" must start from the beginning and only "つづきから" may restore it.
 TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
     {
         Stage progressed(0);
-        progressed.world().currentScene = "gate";
+        progressed.world().showScene("gate");
         progressed.inventory().find("scoop")->owned = 1;
         ASSERT_TRUE(save_file::Write(progressed.world(), progressed.inventory()));
     }
@@ -149,7 +149,7 @@ TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
         }
         auto* play = dynamic_cast<game::Play*>(screen->phase.get());
         ASSERT_NE(play, nullptr);
-        EXPECT_EQ(play->stage->world().currentScene, c.scene);
+        EXPECT_EQ(play->stage->world().currentScene(), c.scene);
         EXPECT_EQ(play->stage->inventory().find("scoop")->owned, c.scoopOwned);
     }
 }

@@ -69,8 +69,8 @@ class Playthrough : public ::testing::Test {
         return *play->stage;
     }
     World& world() { return stage().world(); }
-    WorldObject& object(const std::string& key) {
-        WorldObject* o = world().find(key);
+    const WorldObject& object(const std::string& key) {
+        const WorldObject* o = world().find(key);
         EXPECT_NE(o, nullptr) << key;
         return *o;
     }
@@ -203,8 +203,8 @@ class Playthrough : public ::testing::Test {
     void settle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
             Stage& s = stage();
-            if (s.playerControl() == 1 && s.director().eventType() == 0 && s.world().fade <= 0 &&
-                s.world().fadingIn == 0) {
+            if (s.playerControl() == 1 && s.director().eventType() == 0 && s.world().fade() <= 0 &&
+                s.world().fadingIn() == 0) {
                 return;
             }
             wait(400, 580);
@@ -221,8 +221,8 @@ class Playthrough : public ::testing::Test {
     }
 
     bool insideActiveExit(int x, int y) {
-        for (const auto& [key, o] : world().objects) {
-            if (o->targetScene && o->active && o->scene == world().currentScene && o->x < x &&
+        for (const auto& [key, o] : world().objects()) {
+            if (o->targetScene && o->active && o->scene == world().currentScene() && o->x < x &&
                 x < o->x + o->width && o->y < y && y < o->y + o->height) {
                 return true;
             }
@@ -268,8 +268,8 @@ class Playthrough : public ::testing::Test {
     void go(const std::string& exitKey) {
         const std::string target = object(exitKey).targetScene;
         click(pointOn(exitKey));
-        for (int i = 0; i < 100 && world().currentScene != target; ++i) wait(400, 300);
-        ASSERT_EQ(world().currentScene, target) << "through " << exitKey;
+        for (int i = 0; i < 100 && world().currentScene() != target; ++i) wait(400, 300);
+        ASSERT_EQ(world().currentScene(), target) << "through " << exitKey;
         settle();
     }
     void select(const std::string& item) {
@@ -291,12 +291,12 @@ class Playthrough : public ::testing::Test {
         frame(36, 36);
         click({36, 36});
         click({36, 36});
-        ASSERT_EQ(world().closeUpOpen, 1);
+        ASSERT_EQ(world().closeUpOpen(), 1);
     }
     void closeCloseUp() {
         frame(750, 300);
         click({750, 300});
-        ASSERT_EQ(world().closeUpOpen, 0);
+        ASSERT_EQ(world().closeUpOpen(), 0);
     }
     bool owns(const std::string& item) { return stage().inventory().find(item)->owned != 0; }
     void turnSign(char sign, char colour) {
@@ -388,7 +388,7 @@ void Playthrough::playTheWholeGame() {
     for (int i = 0; i < 20000 && !phase<game::Play>(); ++i) wait(400, 300);
     ASSERT_NE(phase<game::Play>(), nullptr) << "the intro leads to the play phase";
     settle();
-    EXPECT_EQ(world().currentScene, "entrance");
+    EXPECT_EQ(world().currentScene(), "entrance");
 
     // The park: the shovel, the saw, the iron bar, the nails.
     use("scoop");
@@ -449,7 +449,7 @@ void Playthrough::playTheWholeGame() {
     choose({400, 425});  // "つづきから"
     ASSERT_NE(phase<game::Play>(), nullptr) << "a continued game skips the intro";
     settle();
-    EXPECT_EQ(world().currentScene, "entrance2");
+    EXPECT_EQ(world().currentScene(), "entrance2");
     EXPECT_TRUE(owns("water"));
     EXPECT_TRUE(object("ladder2").shown);
     EXPECT_TRUE(stage().inventory().activeItemId().isNone());
@@ -461,10 +461,10 @@ void Playthrough::playTheWholeGame() {
     select("stick");
     openCloseUp();
     select("paint");
-    ASSERT_EQ(world().closeUpOpen, 1);
+    ASSERT_EQ(world().closeUpOpen(), 1);
     use("stick1");
     EXPECT_TRUE(owns("gstick"));
-    EXPECT_EQ(world().closeUpName, "gstick");
+    EXPECT_EQ(world().closeUpName(), "gstick");
     closeCloseUp();
 
     // Back to the climbing frame: the missing bar, the sheet music.

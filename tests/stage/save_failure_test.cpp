@@ -74,7 +74,7 @@ TEST_F(SaveFailure, TheFirstSaveMakesItsFolderAndTheTitleRestoreAndSaveShareOneP
     save_location::SetPath(save.string());
     {
         Stage stage(0);
-        stage.world().currentScene = "street";
+        stage.world().showScene("street");
         clickSave(stage);
         EXPECT_EQ(stage.messageWindow().visible, 0) << "a save that works says nothing";
     }
@@ -82,7 +82,7 @@ TEST_F(SaveFailure, TheFirstSaveMakesItsFolderAndTheTitleRestoreAndSaveShareOneP
     EXPECT_FALSE(fs::exists(directory() / "save.dat")) << "nothing is written in the working directory";
     EXPECT_TRUE(save_location::Exists());
     Stage continued(1);
-    EXPECT_EQ(continued.world().currentScene, "street");
+    EXPECT_EQ(continued.world().currentScene(), "street");
 }
 
 TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
@@ -92,7 +92,7 @@ TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
     clickSave(stage);
     const std::string before = ReadAll(save);
     ASSERT_EQ(before.size(), 1396u);
-    stage.world().currentScene = "street";
+    stage.world().showScene("street");
     {
         FileSizeLimit full(16);
         ::testing::internal::CaptureStderr();

@@ -68,7 +68,7 @@ class SaveFileFaults : public test_support::HeadlessInEmptyDirectory {
         HeadlessInEmptyDirectory::SetUp();
         Stage stage(0);
         initial = save_file::Serialise(stage.world(), stage.inventory());
-        stage.world().currentScene = "seesaw";
+        stage.world().showScene("seesaw");
         stage.inventory().find("coin")->owned = 1;
         ApplyEffect(effect::Hide("scoop"), stage.world(), stage.inventory());
         seesaw = save_file::Serialise(stage.world(), stage.inventory());
@@ -176,7 +176,7 @@ TEST_F(SaveFileFaults, OnlyTheTenSceneNamesRestore) {
     for (const char* scene : SceneNames()) {
         WriteFile(save(), WithName(seesaw, scene));
         Stage stage(1);
-        EXPECT_EQ(stage.world().currentScene, scene);
+        EXPECT_EQ(stage.world().currentScene(), scene);
         EXPECT_EQ(stage.inventory().find("coin")->owned, 1) << scene;
     }
     // Every length of name field, cut from "streetstreet...": only length 6 names a scene. Length 256 leaves
@@ -206,7 +206,7 @@ TEST_F(SaveFileFaults, OnlyTheTenSceneNamesRestore) {
 TEST_F(SaveFileFaults, AnEmptyNameRestoresNothingAndDrawsTheEntrance) {
     WriteFile(save(), WithName(seesaw, ""));
     Stage stage(1);
-    EXPECT_EQ(stage.world().currentScene, "entrance");
+    EXPECT_EQ(stage.world().currentScene(), "entrance");
     EXPECT_EQ(save_file::Serialise(stage.world(), stage.inventory()), initial);
     EXPECT_FALSE(save_file::Restore(stage.world(), stage.inventory()).error.empty());
 }
@@ -297,7 +297,7 @@ TEST_F(SaveFileFaults, ASaveThatCannotLandKeepsThePreviousOneAndSaysWhy) {
         {"folder is a file", [](const fs::path& d) { WriteFile(d / "plain", {1}); }, "plain/save.dat", 0},
     };
     Stage stage(0);
-    stage.world().currentScene = "street";
+    stage.world().showScene("street");
     for (const FailingSave& c : cases) {
         for (const auto& entry : fs::directory_iterator(directory())) fs::remove_all(entry.path());
         WriteFile(save(), seesaw);
@@ -332,7 +332,7 @@ TEST_F(SaveFileFaults, KillingTheSaverAtAnyMomentLeavesTheOldOrTheNewSave) {
     Stage stage(0);
     std::vector<std::vector<unsigned char>> states;
     for (const char* scene : {"seesaw", "street"}) {
-        stage.world().currentScene = scene;
+        stage.world().showScene(scene);
         stage.inventory().find("coin")->owned ^= 1;
         states.push_back(save_file::Serialise(stage.world(), stage.inventory()));
     }
@@ -347,7 +347,7 @@ TEST_F(SaveFileFaults, KillingTheSaverAtAnyMomentLeavesTheOldOrTheNewSave) {
         if (child == 0) {
             ::close(ready[0]);
             for (long n = 0;; ++n) {
-                stage.world().currentScene = n % 2 == 0 ? "seesaw" : "street";
+                stage.world().showScene(n % 2 == 0 ? "seesaw" : "street");
                 stage.inventory().find("coin")->owned = n % 2 == 0 ? states[0][1344] : states[1][1344];
                 if (!save_file::Write(stage.world(), stage.inventory())) ::_exit(2);
                 if (n == 0 && ::write(ready[1], "x", 1) != 1) ::_exit(3);

@@ -61,8 +61,8 @@ TEST_F(SaveFile, ANewGameSavesTheInitialStateInKeyOrder) {
     for (std::size_t i = 8; i < 256; ++i) ASSERT_EQ(bytes[i], 0) << i;
     // The initial flags as the content gives them, read object by object in key order.
     std::size_t offset = 256;
-    ASSERT_EQ(stage.world().objects.size(), 136u);
-    for (const auto& [key, object] : stage.world().objects) {
+    ASSERT_EQ(stage.world().objects().size(), 136u);
+    for (const auto& [key, object] : stage.world().objects()) {
         const std::int32_t expectedActive = object->active;
         const std::int32_t expectedShown = object->shown;
         EXPECT_EQ(IntAt(bytes, offset), expectedActive) << key;
@@ -72,7 +72,7 @@ TEST_F(SaveFile, ANewGameSavesTheInitialStateInKeyOrder) {
     EXPECT_EQ(offset, 1344u);
     for (; offset < 1396; offset += 4) EXPECT_EQ(IntAt(bytes, offset), 0);
     // Spot checks against the content: the stick is active and shown, the toSchool exit starts off.
-    const auto& objects = stage.world().objects;
+    const auto& objects = stage.world().objects();
     const auto index = [&](const char* key) {
         return static_cast<std::size_t>(std::distance(objects.begin(), objects.find(key)));
     };
@@ -90,12 +90,12 @@ TEST_F(SaveFile, ASavedGameContinuesWhereItWasWithoutTheActiveItem) {
         ApplyEffect(effect::Give("scoop"), stage.world(), stage.inventory());
         ApplyEffect(effect::Give("diary"), stage.world(), stage.inventory());
         ApplyEffect(effect::Set("toSchool", 1, 0), stage.world(), stage.inventory());
-        stage.world().currentScene = "seesaw";
+        stage.world().showScene("seesaw");
         stage.inventory().activeItem = stage.inventory().find("scoop");
         clickSave(stage);
     }
     Stage continued(1);
-    EXPECT_EQ(continued.world().currentScene, "seesaw");
+    EXPECT_EQ(continued.world().currentScene(), "seesaw");
     EXPECT_EQ(continued.world().find("scoop")->active, 0);
     EXPECT_EQ(continued.world().find("toSchool")->active, 1);
     EXPECT_EQ(continued.inventory().find("scoop")->owned, 1);
@@ -155,7 +155,7 @@ TEST_F(SaveFile, DamagedOrMissingFilesRestoreNothing) {
     for (const Case& c : cases) {
         WriteFile(save(), c.bytes);
         Stage stage(1);
-        EXPECT_EQ(stage.world().currentScene, c.restores ? "seesaw" : "entrance") << c.name;
+        EXPECT_EQ(stage.world().currentScene(), c.restores ? "seesaw" : "entrance") << c.name;
         EXPECT_EQ(stage.inventory().find("coin")->owned, c.restores ? 1 : 0) << c.name;
         EXPECT_EQ(save_file::Serialise(stage.world(), stage.inventory()), c.restores ? seesaw : good)
             << c.name;
@@ -169,8 +169,8 @@ TEST_F(SaveFile, GarbageFlagsBehindAKnownSceneAreUsedAsRead) {
     std::memcpy(garbage.data(), "class", 5);
     WriteFile(save(), garbage);
     Stage stage(1);
-    EXPECT_EQ(stage.world().currentScene, "class");
-    const auto* first = stage.world().objects.begin()->second.get();
+    EXPECT_EQ(stage.world().currentScene(), "class");
+    const auto* first = stage.world().objects().begin()->second.get();
     EXPECT_EQ(first->active, IntAt(garbage, 256));
     EXPECT_EQ(first->shown, IntAt(garbage, 260));
     EXPECT_EQ(stage.inventory().items.rbegin()->second->owned, IntAt(garbage, 1392));
@@ -180,7 +180,7 @@ TEST_F(SaveFile, GarbageFlagsBehindAKnownSceneAreUsedAsRead) {
 TEST_F(SaveFile, ADirectoryNamedSaveDatRestoresNothingAndCannotBeWritten) {
     std::filesystem::create_directory(save());
     Stage stage(1);
-    EXPECT_EQ(stage.world().currentScene, "entrance");
+    EXPECT_EQ(stage.world().currentScene(), "entrance");
     EXPECT_FALSE(save_file::Write(stage.world(), stage.inventory()));
     EXPECT_TRUE(std::filesystem::is_directory(save()));
     EXPECT_FALSE(std::filesystem::exists(directory() / "save.dat.tmp"));

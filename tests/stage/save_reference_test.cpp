@@ -26,7 +26,7 @@ void ReachReferenceState(Stage& stage) {
     ApplyEffect(effect::Hide("nokogiri"), stage.world(), stage.inventory());
     ApplyEffect(effect::Give("nokogiri"), stage.world(), stage.inventory());
     ApplyEffect(effect::Set("toSchool", 1, 0), stage.world(), stage.inventory());
-    stage.world().currentScene = "seesaw";
+    stage.world().showScene("seesaw");
 }
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
@@ -50,11 +50,11 @@ TEST_F(SaveReference, TheReferenceRestoresTheKnownState) {
     Stage expected(0);
     ReachReferenceState(expected);
     Stage continued(1);
-    EXPECT_EQ(continued.world().currentScene, "seesaw");
+    EXPECT_EQ(continued.world().currentScene(), "seesaw");
     EXPECT_EQ(continued.inventory().find("scoop")->owned, 1);
     EXPECT_EQ(continued.inventory().find("nokogiri")->owned, 1);
     EXPECT_EQ(continued.world().find("toSchool")->active, 1);
-    for (const auto& [key, object] : expected.world().objects) {
+    for (const auto& [key, object] : expected.world().objects()) {
         SCOPED_TRACE(key);
         EXPECT_EQ(continued.world().find(key)->active, object->active);
         EXPECT_EQ(continued.world().find(key)->shown, object->shown);

@@ -65,7 +65,7 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
         Stage stage(0);
         initial = save_file::Serialise(stage.world(), stage.inventory());
         for (const char* scene : {"seesaw", "street"}) {
-            stage.world().currentScene = scene;
+            stage.world().showScene(scene);
             stage.inventory().find("coin")->owned ^= 1;
             states.push_back(save_file::Serialise(stage.world(), stage.inventory()));
         }
@@ -86,7 +86,7 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
     pid_t startSaver(int which, double seconds) {
         if (!savers[which]) {
             savers[which] = std::make_unique<Stage>(0);
-            savers[which]->world().currentScene = which == 0 ? "seesaw" : "street";
+            savers[which]->world().showScene(which == 0 ? "seesaw" : "street");
             savers[which]->inventory().find("coin")->owned = states[static_cast<size_t>(which)][1344];
         }
         const Stage& stage = *savers[which];

@@ -67,7 +67,7 @@ TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
     test_support::DirectorAccess::setEventPhase(stage->director(), EventPhase::kPictureBack);
     const WorldObject* left = stage->world().find("left1");
     click(left->x + 10, left->y + 100);
-    EXPECT_EQ(stage->world().fade, 0) << "no scene change while the player has no control";
+    EXPECT_EQ(stage->world().fade(), 0) << "no scene change while the player has no control";
     EXPECT_EQ(stage->cursor().current, 7);
     EXPECT_EQ(stage->messageWindow().visible, 1) << "the remark is hidden, not cleared";
     EXPECT_EQ(stage->messageWindow().text, remark);

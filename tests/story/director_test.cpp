@@ -35,7 +35,7 @@ TEST_F(DirectorTest, ChangesReachTheWorldsObjectsTheInventorysItemsAndTheCloseUp
     apply({effect::Give("ladder")});
     EXPECT_EQ(inventory->find("ladder")->owned, 1);
     apply({effect::CloseUp("gstick")});
-    EXPECT_EQ(world->closeUpName, "gstick");
+    EXPECT_EQ(world->closeUpName(), "gstick");
     // Unknown keys change nothing and do not crash.
     apply({effect::Show("nothing")});
     apply({effect::Give("nothing")});
@@ -44,7 +44,7 @@ TEST_F(DirectorTest, ChangesReachTheWorldsObjectsTheInventorysItemsAndTheCloseUp
 
 TEST_F(DirectorTest, AStepReturnsItsChangesAndLeavesTheWorldAndTheInventoryAsTheyAre) {
     const auto before = snapshot();
-    const std::vector<RuleEffect> changes = director->step(ItemId::None(), world->currentScene, {"scoop"});
+    const std::vector<RuleEffect> changes = director->step(ItemId::None(), world->currentScene(), {"scoop"});
     EXPECT_TRUE(changesSince(before).empty());
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].kind, RuleEffect::Kind::kGive);
@@ -62,14 +62,14 @@ TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
     EXPECT_TRUE(test_support::DirectorAccess::isShown(*director, "stick"));
     EXPECT_FALSE(test_support::DirectorAccess::isShown(*director, "tinori1"));
 
-    apply(director->step(ItemId::None(), world->currentScene, {}));
+    apply(director->step(ItemId::None(), world->currentScene(), {}));
     EXPECT_TRUE(director->activeItem().isNone());
     for (const auto& [key, item] : inventory->items)
         EXPECT_FALSE(ItemId(key).matches(director->activeItem())) << key;
-    apply(director->step("scoop", world->currentScene, {}));
+    apply(director->step("scoop", world->currentScene(), {}));
     EXPECT_TRUE(ItemId("scoop").matches(director->activeItem()));
     EXPECT_FALSE(ItemId("scoo").matches(director->activeItem()));
-    EXPECT_EQ(director->currentScene(), &world->currentScene);
+    EXPECT_EQ(director->currentScene(), &world->currentScene());
 
     // A key in neither table reads as not clicked and not shown, and changes nothing.
     auto before = snapshot();
@@ -135,10 +135,10 @@ TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     EXPECT_EQ(director->textShown(), 1);
     EXPECT_EQ(director->textBox().script, script);
     EXPECT_EQ(director->textBox().frameCounter, 0);
-    apply(director->step(ItemId::None(), world->currentScene, {}));
+    apply(director->step(ItemId::None(), world->currentScene(), {}));
     EXPECT_EQ(director->textBox().frameCounter, 1);
     test_support::DirectorAccess::setTextShown(*director, 0);
-    apply(director->step(ItemId::None(), world->currentScene, {}));
+    apply(director->step(ItemId::None(), world->currentScene(), {}));
     EXPECT_EQ(director->textBox().frameCounter, 1);  // not updated while hidden
 }
 

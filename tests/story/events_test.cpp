@@ -220,8 +220,7 @@ class HarmonicaEventTest : public EventsTest {
         setState("4y", 1, 1);
         own("humen");
         select("harmonica");
-        world->closeUpOpen = 1;
-        world->closeUpName = "humen";
+        world->openCloseUpView("humen");
     }
 };
 
@@ -236,11 +235,11 @@ TEST_F(HarmonicaEventTest, StartsFiftyFramesAfterTheClickAnywhereAndPlaysThrough
     frame();
     EXPECT_EQ(director->eventType(), 0);
     EXPECT_EQ(director->triggerDelay(), 50);
-    EXPECT_EQ(world->closeUpOpen, 1);
+    EXPECT_EQ(world->closeUpOpen(), 1);
     frame();
     ASSERT_EQ(director->eventType(), 6);
     EXPECT_EQ(director->harmonicaLatch(), 0);
-    EXPECT_EQ(world->closeUpOpen, 0);  // closed at once
+    EXPECT_EQ(world->closeUpOpen(), 0);  // closed at once
     EXPECT_EQ(director->textBox().script, EventScript(6, EventText::kFirst));
 
     const story_test::Snapshot beforeChange = snapshot();

@@ -95,8 +95,7 @@ TEST_F(RulesTest, TableHasTheSeventySevenRulesInOrder) {
 }
 
 TEST_F(RulesTest, EachRuleFiresWithItsItemAndOnlyWithIt) {
-    world->closeUpOpen = 1;  // rule 14 is used in the iron bar's close-up view, which stays open
-    world->closeUpName = "stick";
+    world->openCloseUpView("stick");  // rule 14 is used in the iron bar's close-up view, which stays open
     const story_test::Snapshot initial = snapshot();
     for (const RuleCase& c : kRuleCases) {
         SCOPED_TRACE(c.clicked);
@@ -171,11 +170,10 @@ TEST_F(RulesTest, AnItemGivenByARuleDoesNotSatisfyALaterRuleInTheSameFrame) {
 TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
     own("stick");
     select("paint");
-    world->closeUpOpen = 1;
-    world->closeUpName = "stick";
+    world->openCloseUpView("stick");
     stepWithClick("stick1");
-    EXPECT_EQ(world->closeUpName, "gstick");
-    EXPECT_EQ(world->closeUpOpen, 1);
+    EXPECT_EQ(world->closeUpName(), "gstick");
+    EXPECT_EQ(world->closeUpOpen(), 1);
     // The active item that was taken stays this frame's name until the Inventory's next click handling.
     EXPECT_EQ(inventory->activeItemId().key(), "paint");
     inventory->handleClick(input);
@@ -185,11 +183,11 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
 TEST_F(RulesTest, ClicksAreIgnoredWhileThePlayerHasNoControl) {
     test_support::DirectorAccess::startEvent(*director, 2);
     auto before = snapshot();
-    for (int i = 0; i < 3; ++i) apply(director->step(ItemId::None(), world->currentScene, {"1g", "scoop"}));
+    for (int i = 0; i < 3; ++i) apply(director->step(ItemId::None(), world->currentScene(), {"1g", "scoop"}));
     EXPECT_TRUE(changesSince(before).empty());
     EXPECT_FALSE(test_support::DirectorAccess::isClicked(*director, "scoop"));
     build();  // the same click with control
-    apply(director->step(ItemId::None(), world->currentScene, {"scoop"}));
+    apply(director->step(ItemId::None(), world->currentScene(), {"scoop"}));
     EXPECT_TRUE(test_support::DirectorAccess::isClicked(*director, "scoop"));
 }
 

@@ -17,6 +17,7 @@
 #include "stage/stage.h"
 #include "story/effect.h"
 #include "support/headless.h"
+#include "support/world_access.h"
 #include "ui/frame_input.h"
 
 namespace story_test {
@@ -72,7 +73,7 @@ class StoryFixture : public test_support::Headless {
     std::int32_t gameCleared() const { return stage->gameCleared(); }
 
     WorldObject& object(const std::string& key) {
-        WorldObject* found = world->find(key);
+        WorldObject* found = test_support::WorldAccess::find(*world, key);
         EXPECT_NE(found, nullptr) << key;
         static WorldObject none;
         return found ? *found : none;
@@ -92,7 +93,7 @@ class StoryFixture : public test_support::Headless {
         own(key);
         inventory->activeItem = inventory->find(key);
     }
-    void enter(const std::string& scene) { world->currentScene = scene; }
+    void enter(const std::string& scene) { world->showScene(scene); }
 
     // One frame of the Stage's update with the mouse at (x, y) and the left button down or up; the frame's
     // input follows the click rule.
@@ -110,7 +111,7 @@ class StoryFixture : public test_support::Headless {
 
     // A Director step alone, with the given objects clicked, and its changes made as the Stage makes them.
     void step(const std::vector<std::string>& clicked = {}, const FrameInput& textInput = FrameInput{}) {
-        apply(director->step(inventory->activeItemId(), world->currentScene, clicked, textInput));
+        apply(director->step(inventory->activeItemId(), world->currentScene(), clicked, textInput));
     }
     void apply(const std::vector<RuleEffect>& changes) {
         for (const RuleEffect& change : changes) ApplyEffect(change, *world, *inventory);
@@ -122,10 +123,10 @@ class StoryFixture : public test_support::Headless {
 
     Snapshot snapshot() const {
         Snapshot s;
-        for (const auto& [key, o] : world->objects) s.objects[key] = {o->active, o->shown};
+        for (const auto& [key, o] : world->objects()) s.objects[key] = {o->active, o->shown};
         for (const auto& [key, i] : inventory->items) s.items[key] = {i->owned, i->pickupFrame};
-        s.closeUpName = world->closeUpName;
-        s.closeUpOpen = world->closeUpOpen;
+        s.closeUpName = world->closeUpName();
+        s.closeUpOpen = world->closeUpOpen();
         return s;
     }
     void restore(const Snapshot& s) {
@@ -134,8 +135,8 @@ class StoryFixture : public test_support::Headless {
             item(key).owned = v.first;
             item(key).pickupFrame = v.second;
         }
-        world->closeUpName = s.closeUpName;
-        world->closeUpOpen = s.closeUpOpen;
+        world->showCloseUpsOf(s.closeUpName);
+        test_support::WorldAccess::setCloseUpOpen(*world, s.closeUpOpen);
         inventory->activeItem = nullptr;
     }
 

@@ -233,7 +233,7 @@ class Soak {
             const auto* play = dynamic_cast<const Sequence::Game::Play*>(game->phase.get());
             if (play != nullptr && play->stage && play->stage->restoredFromSave()) {
                 ++counts.continued;
-                if (play->stage->world().currentScene != SavedScene()) ++counts.falseRestores;
+                if (play->stage->world().currentScene() != SavedScene()) ++counts.falseRestores;
             }
         }
         lastGame_ = game;
