@@ -58,6 +58,7 @@ class Inventory {
     void handleClick(const FrameInput& input);
     void advancePickup();
     void drawPickupEffects(const FrameInput& input);
+    // One spark of a pick-up burst at (x, y); public so that the tests can fill every slot.
     void spawnSpark(int x, int y);
     // The story's changes: an item given (its pick-up animation starts) or taken; nothing for a key that
     // names no item.
@@ -68,5 +69,6 @@ class Inventory {
     // The active item, or none when none is selected.
     ItemId activeItemId() const;
 
+    // The item under a key, or nullptr; public for the tests, which set up and read items by key.
     Item* find(const std::string& key);
 };
