@@ -1,5 +1,6 @@
 // Everything the player plays with: the world, the inventory, the story's director, the cursor, the remark
-// window and the save icon, updated and drawn in a fixed order each frame.
+// window and the save icon, updated and drawn in a fixed order each frame. The World and the Director return
+// what they decided; the Stage alone sets the cursor and the remark and has the story's changes made.
 #pragma once
 
 #include <cstdint>

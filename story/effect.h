@@ -3,7 +3,6 @@
 // decides on changes: the Stage makes them, through the World's and the Inventory's own methods.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 class Inventory;
