@@ -154,8 +154,8 @@ Stage* PlayStage() {
 }
 
 bool Settled(const Stage& s) {
-    return s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
-           s.world->fadingIn == 0;
+    return s.playerControl() == 1 && s.director().eventType() == 0 && s.world().fade() <= 0 &&
+           s.world().fadingIn() == 0;
 }
 
 // Plays for the given number of frames like a curious player: walks through exits, clicks things, reads
@@ -186,8 +186,8 @@ void ScriptedPlay(Driver& d, long frames, std::mt19937& random) {
             continue;
         }
         std::vector<const WorldObject*> exits, things;
-        for (const auto& [key, object] : stage->world->objects) {
-            if (object->active != 1 || stage->world->currentScene != object->scene) continue;
+        for (const auto& [key, object] : stage->world().objects()) {
+            if (object->active != 1 || stage->world().currentScene() != object->scene) continue;
             (object->targetScene != nullptr ? exits : things).push_back(object.get());
         }
         const bool takeExit = !exits.empty() && (things.empty() || random() % 10 < 4);

@@ -35,7 +35,7 @@ std::int32_t GetInt(const unsigned char* in) {
 }
 
 std::size_t RecordSize(const World& world, const Inventory& inventory) {
-    return kSceneNameSize + 8 * world.objects.size() + 4 * inventory.items.size();
+    return kSceneNameSize + 8 * world.objects().size() + 4 * inventory.items.size();
 }
 
 Result Failed(const std::string& what, int error) {
@@ -85,9 +85,9 @@ bool IsSceneName(const std::string& name) {
 std::vector<unsigned char> Serialise(const World& world, const Inventory& inventory) {
     std::vector<unsigned char> out(kSceneNameSize, 0);
     // The name keeps at most 255 bytes so that the field always ends with a zero byte.
-    std::memcpy(out.data(), world.currentScene.data(),
-                std::min(world.currentScene.size(), kSceneNameSize - 1));
-    for (const auto& [key, object] : world.objects) {
+    std::memcpy(out.data(), world.currentScene().data(),
+                std::min(world.currentScene().size(), kSceneNameSize - 1));
+    for (const auto& [key, object] : world.objects()) {
         PutInt(out, object->active);
         PutInt(out, object->shown);
     }
@@ -152,15 +152,14 @@ Result Restore(World& world, Inventory& inventory, const std::string& path) {
     const std::string scene(name, strnlen(name, kSceneNameSize - 1));
     if (!IsSceneName(scene)) return Failed(path + " names no scene of the game");
 
-    world.currentScene = scene;
+    world.showScene(scene);
     const unsigned char* in = record.data() + kSceneNameSize;
-    for (auto& [key, object] : world.objects) {
-        object->active = GetInt(in);
-        object->shown = GetInt(in + 4);
+    for (const auto& [key, object] : world.objects()) {
+        world.setObjectState(key, GetInt(in), GetInt(in + 4));
         in += 8;
     }
-    for (auto& [key, item] : inventory.items) {
-        item->owned = GetInt(in);
+    for (const auto& [key, item] : inventory.items) {
+        inventory.setOwned(key, GetInt(in));
         in += 4;
     }
     return {true, {}};

@@ -30,7 +30,8 @@ struct Result {
 };
 
 // The record for the current state: the scene name padded with zero bytes, then active and shown of every
-// object in key order, then owned of every item in key order.
+// object in key order, then owned of every item in key order. Write uses it; public for the tests, which
+// compare records byte for byte.
 std::vector<unsigned char> Serialise(const World& world, const Inventory& inventory);
 
 // Writes the record so that the previous save survives any failure: a freshly created temporary file beside

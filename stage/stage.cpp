@@ -1,6 +1,9 @@
 #include "stage/stage.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "stage/save_file.h"
@@ -17,12 +20,12 @@ constexpr ScreenRect kSaveIcon{740, 10, 790, 60};
 
 }  // namespace
 
-Stage::Stage(int continueGame) {
-    world = std::make_unique<World>();
-    inventory = std::make_unique<Inventory>();
-    if (continueGame == 1) {
-        const save_file::Result restored = save_file::Restore(*world, *inventory, save_location::Path());
-        restoredFromSave = restored.ok;
+Stage::Stage(bool continueGame) {
+    world_ = std::make_unique<World>();
+    inventory_ = std::make_unique<Inventory>();
+    if (continueGame) {
+        const save_file::Result restored = save_file::Restore(*world_, *inventory_, save_location::Path());
+        restoredFromSave_ = restored.ok;
         if (!restored) {
             std::fprintf(stderr, "mirelunde: the saved game cannot be continued, starting anew: %s\n",
                          restored.error.c_str());
@@ -32,12 +35,12 @@ Stage::Stage(int continueGame) {
             showRemarkOnStart = true;
         }
     }
-    cursor = std::make_unique<Cursor>();
+    cursor_ = std::make_unique<Cursor>();
     // Made after the restore, so that the story starts from the restored state.
-    director = std::make_unique<Director>(*cursor, *world, *inventory);
-    messageWindow = std::make_unique<MessageWindow>();
-    saveIcon = LoadImageFile("data/image/system/save.png");
-    saveIconHover = LoadImageFile("data/image/system/save2.png");
+    director_ = std::make_unique<Director>(*world_);
+    messageWindow_ = std::make_unique<MessageWindow>();
+    saveIcon_ = LoadImageFile("data/image/system/save.png");
+    saveIconHover_ = LoadImageFile("data/image/system/save2.png");
     // A continue that restored nothing says so at once, so that the player does not take the entrance for
     // the saved game.
     if (showRemarkOnStart) showRemark(stage_texts::Remark::SaveUnreadable);
@@ -46,7 +49,7 @@ Stage::Stage(int continueGame) {
 Stage::~Stage() {
     // The item window's surface is the one image a Stage makes for itself; the others go wholesale when the
     // play phase ends.
-    DeleteDrawSurface(inventory->surface);
+    DeleteDrawSurface(inventory_->surface);
 }
 
 bool Stage::overSaveIcon(int x, int y) {
@@ -54,14 +57,22 @@ bool Stage::overSaveIcon(int x, int y) {
 }
 
 void Stage::update(const FrameInput& input) {
-    if (playerControl() == 1) {
-        world->update(*cursor, input, inventory->open, inventory->activeItemId());
-        world->updateMessage(*messageWindow, input, inventory->activeItemId());
-        inventory->handleClick(input);
-        inventory->advancePickup();
+    std::vector<std::string> clicked;
+    if (playerControl()) {
+        WorldFrame frame = world_->update(input, inventory_->open, inventory_->activeItemId());
+        cursor_->current = frame.cursor;
+        if (frame.remark) setRemark(*frame.remark);
+        clicked = std::move(frame.clicked);
+        inventory_->handleClick(input);
+        inventory_->advancePickup();
     }
     // Asked again: an item selected in this frame already counts for the story.
-    director->step(inventory->activeItemId(), world->currentScene, input);
+    for (const RuleEffect& change :
+         director_->step(inventory_->activeItemId(), world_->currentScene(), clicked, input)) {
+        ApplyEffect(change, *world_, *inventory_);
+    }
+    // While a story event runs, including one that starts in this step, the cursor shows the wait frame.
+    if (!playerControl()) cursor_->current = Cursor::kWait;
     saveCheck(input);
 }
 
@@ -75,7 +86,8 @@ void Stage::saveCheck(const FrameInput& input) {
         showRemark(stage_texts::Remark::SaveFailed);
         return;
     }
-    if (const save_file::Result saved = save_file::Write(*world, *inventory, save_location::Path()); !saved) {
+    if (const save_file::Result saved = save_file::Write(*world_, *inventory_, save_location::Path());
+        !saved) {
         std::fprintf(stderr, "mirelunde: the game could not be saved: %s\n", saved.error.c_str());
         showRemark(stage_texts::Remark::SaveFailed);
         return;
@@ -104,19 +116,24 @@ bool Stage::keepUnreadableSave() {
 }
 
 void Stage::showRemark(stage_texts::Remark remark) {
-    messageWindow->text = stage_texts::Text(remark);
-    messageWindow->visible = 1;
+    setRemark(stage_texts::Text(remark));
+}
+
+void Stage::setRemark(const char* text) {
+    messageWindow_->text = text;
+    messageWindow_->visible = text != nullptr ? 1 : 0;
 }
 
 void Stage::draw(const FrameInput& input) const {
-    world->draw();
-    if (playerControl() == 1) {
-        messageWindow->draw();
-        inventory->drawWindow(input);
-        inventory->drawPickupEffects(input);
+    world_->draw();
+    if (playerControl()) {
+        messageWindow_->draw();
+        inventory_->drawWindow(input);
+        inventory_->drawPickupEffects(input);
     }
     // The text box and the black overlay; the save icon and the cursor stay visible above the overlay.
-    director->draw();
-    DrawImage(kSaveIcon.left, kSaveIcon.top, overSaveIcon(input.x, input.y) ? saveIconHover : saveIcon, true);
-    cursor->draw(input);
+    director_->draw();
+    DrawImage(kSaveIcon.left, kSaveIcon.top, overSaveIcon(input.x, input.y) ? saveIconHover_ : saveIcon_,
+              true);
+    cursor_->draw(input);
 }

@@ -1,77 +1,102 @@
 // The story controller of the play phase: applies the interaction rules to this frame's clicks, runs the
 // story events (which take control away, show texts, fade to black and change the world), and owns the event
 // text box, the black overlay and the two flags the Stage reads: whether the player has control, and whether
-// the game is cleared.
+// the game is cleared. It reads the World but changes neither it nor the Inventory: each step returns the
+// changes it decided, for the Stage to make.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "story/effect.h"
 #include "story/event_phases.h"
 #include "ui/frame_input.h"
 #include "ui/text_box.h"
 #include "world/item_id.h"
 
-struct Cursor;
-struct RuleEffect;
 struct StoryEvent;
-class Inventory;
 class World;
+
+namespace test_support {
+struct DirectorAccess;
+}
 
 class Director {
   public:
-    TextBox textBox;
-    ItemId activeItem;                          // this frame's active item, or none
-    const std::string* currentScene = nullptr;  // the World's current scene, as passed this frame
-    std::int32_t eventType = 0;                 // running story event 1..7, 0 none
-    EventPhase eventPhase = EventPhase::kNone;  // where the running event is in its state list
-    std::int32_t phaseFrames = 0;               // frames spent in a fixed-length phase so far
-    std::int32_t triggerDelay = 0;              // frames an event's condition has held, while none runs
-    int fadeImage = -1;                         // "data/image/system/black.png"
-    std::int32_t fade = 0;                      // black overlay, drawn clamped to 0..255
-    std::int32_t textShown = 0;
-    std::int32_t harmonicaLatch = 0;
+    explicit Director(const World& world);
 
-    Director(Cursor& cursor, World& world, Inventory& inventory);
+    // True while the player has control, false while a story event runs.
+    bool playerControl() const { return playerControl_; }
+    // True once the last event has faded out.
+    bool gameCleared() const { return gameCleared_; }
 
-    // 1 while the player has control, 0 while a story event runs.
-    std::int32_t playerControl() const { return playerControl_; }
-    // 1 once the last event has faded out.
-    std::int32_t gameCleared() const { return gameCleared_; }
-
-    // Once per frame, also while an event runs: rules, events, the text box, the wait cursor.
-    // While the player has no control the Director sees no clicks: the World is not updated during an event,
-    // so a click registered in the frame an event started would otherwise count again in every frame.
+    // Once per frame, also while an event runs: rules, events, the text box. `clicked` holds the keys of the
+    // objects the World reported clicked in this frame (none while the player has no control). A click counts
+    // only while the player has control: an event that starts in this step takes it for the rest of the step.
     // The frame's input reaches the text box only; without it (the rules alone) nothing is held or pressed.
-    void step(const ItemId& activeItem, const std::string& scene, const FrameInput& input = FrameInput{});
+    // Returns the changes of the world and the inventory the step decided, in the order they are to be made.
+    // Within the step the Director sees them as made: a later rule and the event triggers of the same step
+    // read the objects as they will be.
+    [[nodiscard]] std::vector<RuleEffect> step(const ItemId& activeItem, const std::string& scene,
+                                               const std::vector<std::string>& clicked,
+                                               const FrameInput& input = FrameInput{});
+    // The text box (while shown) and the black overlay; the Stage calls it in its draw pass.
+    void draw() const;
+
+    // The story's state, read by tests and tools; only the Director's step changes it.
+    const TextBox& textBox() const { return textBox_; }
+    // This step's active item, or none.
+    const ItemId& activeItem() const { return activeItem_; }
+    // The scene passed this step.
+    const std::string* currentScene() const { return currentScene_; }
+    // The running story event 1..7, 0 none.
+    int eventType() const { return eventType_; }
+    // Where the running event is in its state list.
+    EventPhase eventPhase() const { return eventPhase_; }
+    // Frames spent in a fixed-length phase so far.
+    int phaseFrames() const { return phaseFrames_; }
+    // Frames an event's condition has held, while none runs.
+    int triggerDelay() const { return triggerDelay_; }
+    // The black overlay, drawn clamped to 0..255.
+    int fade() const { return fade_; }
+    bool textShown() const { return textShown_; }
+    // The harmonica event's condition has held, until the event starts.
+    bool harmonicaLatch() const { return harmonicaLatch_; }
+
+  private:
+    // The tests start events, step fades and read clicks through it (tests/support/director_access.h).
+    friend struct test_support::DirectorAccess;
+
+    const World& world_;
+    TextBox textBox_;
+    ItemId activeItem_;
+    const std::string* currentScene_ = nullptr;
+    std::int32_t eventType_ = 0;
+    EventPhase eventPhase_ = EventPhase::kNone;
+    std::int32_t phaseFrames_ = 0;
+    std::int32_t triggerDelay_ = 0;
+    int fadeImage_ = -1;  // "data/image/system/black.png"
+    std::int32_t fade_ = 0;
+    bool textShown_ = false;
+    bool harmonicaLatch_ = false;
+    bool playerControl_ = true;
+    bool gameCleared_ = false;
+    std::vector<std::string> clicked_;  // this step's clicks
+    std::vector<RuleEffect> effects_;   // this step's changes so far
+
     void applyRules();
     void runEvents();
     // Takes control away and starts event 1..7 at the first row of its state list.
     void startEvent(int number);
-    // The text box (while shown) and the black overlay; the Stage calls it in its draw pass.
-    void draw() const;
-
+    // Adds one change of a rule or of an event's world change to this step's changes.
+    void applyEffect(const RuleEffect& effect);
     bool isClicked(const std::string& key) const;
+    // Shown, with this step's changes counted as made.
     bool isShown(const std::string& key) const;
-    void hideObject(const std::string& key);
-    void showObject(const std::string& key);
-    void setObjectState(const std::string& key, std::int32_t active, std::int32_t shown);
-    void giveItem(const std::string& key);
-    void takeItem(const std::string& key);
-    void setCloseUp(const std::string& key);
     void fadeOutStep();
     void fadeInStep();
     void startText(const char* script);
-    // One change of a rule or of an event's world change.
-    void applyEffect(const RuleEffect& effect);
-
-  private:
-    Cursor& cursor_;
-    World& world_;
-    Inventory& inventory_;
-    std::int32_t playerControl_ = 1;
-    std::int32_t gameCleared_ = 0;
-
     bool conditionHolds(const StoryEvent& event) const;
     void endEvent();
     void runEventPhase(const StoryEvent& event);

@@ -1,23 +1,36 @@
 // The Director's story-event machine: the trigger test with its delay counter, and the walk through each
 // event's state list (story/event_phases.h).
+#include <cassert>
+
 #include "platform/platform.h"
 #include "story/director.h"
 #include "story/event_texts.h"
 #include "story/events.h"
 #include "world/world.h"
 
+namespace {
+
+// Event 1..7 of the table; element n - 1 is event n.
+const StoryEvent& EventNumber(int number) {
+    const std::vector<StoryEvent>& events = StoryEvents();
+    assert(number >= 1 && number <= static_cast<int>(events.size()) && "an event number is 1..7");
+    return events[static_cast<std::size_t>(number - 1)];
+}
+
+}  // namespace
+
 bool Director::conditionHolds(const StoryEvent& event) const {
-    if (currentScene == nullptr || *currentScene != event.scene) return false;
-    if (!event.requiredItem.isNone() && !event.requiredItem.matches(activeItem)) return false;
+    if (currentScene_ == nullptr || *currentScene_ != event.scene) return false;
+    if (!event.requiredItem.isNone() && !event.requiredItem.matches(activeItem_)) return false;
     for (const EventCondition& test : event.condition) {
         switch (test.kind) {
-            case EventCondition::kShown:
+            case EventCondition::Kind::kShown:
                 if (!isShown(test.key)) return false;
                 break;
-            case EventCondition::kNotShown:
+            case EventCondition::Kind::kNotShown:
                 if (isShown(test.key)) return false;
                 break;
-            case EventCondition::kClicked:
+            case EventCondition::Kind::kClicked:
                 if (!isClicked(test.key)) return false;
                 break;
         }
@@ -26,50 +39,49 @@ bool Director::conditionHolds(const StoryEvent& event) const {
 }
 
 void Director::startEvent(int number) {
-    eventType = number;
-    eventPhase = EventPhases(number).front().phase;
-    phaseFrames = 0;
-    triggerDelay = 0;
-    playerControl_ = 0;
+    assert(number >= 1 && number <= kEventCount && "an event number is 1..7");
+    eventType_ = number;
+    eventPhase_ = EventPhases(number).front().phase;
+    phaseFrames_ = 0;
+    triggerDelay_ = 0;
+    playerControl_ = false;
 }
 
 void Director::endEvent() {
-    playerControl_ = 1;
-    eventType = 0;
-    eventPhase = EventPhase::kNone;
-    phaseFrames = 0;
-    triggerDelay = 0;
-    textShown = 0;
+    playerControl_ = true;
+    eventType_ = 0;
+    eventPhase_ = EventPhase::kNone;
+    phaseFrames_ = 0;
+    triggerDelay_ = 0;
+    textShown_ = false;
 }
 
 void Director::runEvents() {
-    const std::vector<StoryEvent>& events = StoryEvents();
-
     // Events 1 to 5 and 7 share one delay counter; the harmonica event is held by its latch, because the
     // click that triggers it lasts a single frame.
     auto countTrigger = [this](const StoryEvent& event) {
-        if (!conditionHolds(event) || eventType != 0) return;
-        if (triggerDelay > kTriggerDelay) {
+        if (!conditionHolds(event) || eventType_ != 0) return;
+        if (triggerDelay_ > kTriggerDelay) {
             startEvent(event.number);
         } else {
-            ++triggerDelay;
+            ++triggerDelay_;
         }
     };
-    for (int number = 1; number <= 5; ++number) countTrigger(events[number - 1]);
+    for (int number = 1; number <= 5; ++number) countTrigger(EventNumber(number));
 
-    if (conditionHolds(events[kHarmonicaEvent - 1])) harmonicaLatch = 1;
-    if (harmonicaLatch == 1) {
-        if (triggerDelay == kTriggerDelay) {
+    if (conditionHolds(EventNumber(kHarmonicaEvent))) harmonicaLatch_ = true;
+    if (harmonicaLatch_) {
+        if (triggerDelay_ == kTriggerDelay) {
             startEvent(kHarmonicaEvent);
-            harmonicaLatch = 0;
-        } else if (triggerDelay < kTriggerDelay) {
-            ++triggerDelay;
+            harmonicaLatch_ = false;
+        } else if (triggerDelay_ < kTriggerDelay) {
+            ++triggerDelay_;
         }
     }
 
-    countTrigger(events[kFinalEvent - 1]);
+    countTrigger(EventNumber(kFinalEvent));
 
-    if (eventType != 0) runEventPhase(events[eventType - 1]);
+    if (eventType_ != 0) runEventPhase(EventNumber(eventType_));
 }
 
 // One frame of the running event: the current row's action, and the next row once the action is done.
@@ -77,7 +89,7 @@ void Director::runEventPhase(const StoryEvent& event) {
     const std::span<const PhaseRow> rows = EventPhases(event.number);
     const PhaseRow* row = nullptr;
     for (const PhaseRow& candidate : rows) {
-        if (candidate.phase == eventPhase) row = &candidate;
+        if (candidate.phase == eventPhase_) row = &candidate;
     }
     if (row == nullptr) return;
 
@@ -87,31 +99,31 @@ void Director::runEventPhase(const StoryEvent& event) {
             startText(EventScript(event.number, EventText::kFirst));
             break;
         case PhaseAction::kCloseViewAndStartFirstText:
-            world_.closeCloseUpView();
+            applyEffect(effect::CloseView());
             startText(EventScript(event.number, EventText::kFirst));
             break;
         case PhaseAction::kWaitForText:
-            done = textBox.finished == 1;
+            done = textBox_.finished == 1;
             break;
         case PhaseAction::kPlayTune:
-            textShown = 0;
+            textShown_ = false;
             PlaySoundFromFile(kHarmonicaTune, kPlayBackground);
             break;
         case PhaseAction::kFadeToBlack:
-            textShown = 0;
+            textShown_ = false;
             fadeOutStep();
-            done = fade >= 255;
+            done = fade_ >= 255;
             if (done && event.footsteps) PlaySoundFromFile(kFootstepsSound, kPlayBackground);
             break;
         case PhaseAction::kWait:
-            done = ++phaseFrames >= row->frames;
+            done = ++phaseFrames_ >= row->frames;
             break;
         case PhaseAction::kFadeBackIn:
             // Made in every frame of the fade-in (it is idempotent), so the new objects are there as soon as
             // the picture starts to come back.
             for (const RuleEffect& effect : event.worldChange) applyEffect(effect);
             fadeInStep();
-            done = fade <= 0;
+            done = fade_ <= 0;
             break;
         case PhaseAction::kStartSecondText:
             startText(EventScript(event.number, EventText::kSecond));
@@ -120,11 +132,11 @@ void Director::runEventPhase(const StoryEvent& event) {
             endEvent();
             return;
         case PhaseAction::kClearGame:
-            gameCleared_ = 1;
+            gameCleared_ = true;
             return;
     }
     if (done) {
-        eventPhase = row->next;
-        phaseFrames = 0;
+        eventPhase_ = row->next;
+        phaseFrames_ = 0;
     }
 }

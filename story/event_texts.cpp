@@ -1,8 +1,10 @@
 #include "story/event_texts.h"
 
+#include <cassert>
 #include <set>
 
 #include "platform/sjis.h"
+#include "story/events.h"
 #include "ui/language.h"
 #include "ui/script_text.h"
 
@@ -101,6 +103,7 @@ std::string EventTextEnglish(int event, EventText which) {
 }
 
 const char* EventScript(int event, EventText which) {
+    assert(event >= 1 && event <= kEventCount && "an event number is 1..7");
     if (InEnglish()) {
         static std::set<std::string> scripts;
         std::string text = EventTextEnglish(event, which);

@@ -1,17 +1,19 @@
 #include "story/events.h"
 
+#include <cassert>
+
 #include "world/lock_combination.h"
 
 namespace {
 
 EventCondition Shown(const char* key) {
-    return {EventCondition::kShown, key};
+    return {EventCondition::Kind::kShown, key};
 }
 EventCondition NotShown(const char* key) {
-    return {EventCondition::kNotShown, key};
+    return {EventCondition::Kind::kNotShown, key};
 }
 EventCondition Clicked(const char* key) {
-    return {EventCondition::kClicked, key};
+    return {EventCondition::Kind::kClicked, key};
 }
 using effect::Set;
 using effect::Show;
@@ -21,7 +23,7 @@ std::vector<EventCondition> LockOpen() {
     std::vector<EventCondition> condition;
     for (int wheel = 0; wheel < 4; ++wheel) {
         std::string key{static_cast<char>('0' + wheel), kLockCombination[wheel]};
-        condition.push_back({EventCondition::kShown, key});
+        condition.push_back({EventCondition::Kind::kShown, key});
     }
     return condition;
 }
@@ -73,6 +75,7 @@ const std::vector<StoryEvent>& StoryEvents() {
 }
 
 std::span<const PhaseRow> EventPhases(int event) {
+    assert(event >= 1 && event <= kEventCount && "an event number is 1..7");
     if (event == kHarmonicaEvent) return kHarmonicaEventPhases;
     if (event == kFinalEvent) return kFinalEventPhases;
     return kSceneEventPhases;

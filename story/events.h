@@ -11,7 +11,7 @@
 
 // One test of a trigger condition on a scene object.
 struct EventCondition {
-    enum Kind { kShown, kNotShown, kClicked };
+    enum class Kind { kShown, kNotShown, kClicked };
     Kind kind;
     std::string key;
 };

@@ -104,8 +104,8 @@ void Inventory::drawWindow(const FrameInput& input) {
 
     // Kept on purpose: the window opens, closes and slides here, in the draw pass, so it moves only in frames
     // that are drawn.
-    if (open == 0 && kActiveItemSlot.contains(input.x, input.y)) open = 1;
-    if (open == 1 && !InKeepOpenArea(input, carried)) open = 0;
+    if (!open && kActiveItemSlot.contains(input.x, input.y)) open = true;
+    if (open && !InKeepOpenArea(input, carried)) open = false;
 
     // The active slot, then the strip sliding out from behind it: its right end comes into view first.
     DrawImageRect(kWindowX, kWindowY, 0, 0, kCell, kCell, surface, false);
@@ -115,7 +115,7 @@ void Inventory::drawWindow(const FrameInput& input) {
     }
 
     int max = kCell * carried;
-    if (open == 1) {
+    if (open) {
         if (slideWidth <= max) slideWidth += kSlideOpenStep;
         if (slideWidth >= max) slideWidth = max;
     } else {
@@ -125,7 +125,7 @@ void Inventory::drawWindow(const FrameInput& input) {
 }
 
 void Inventory::handleClick(const FrameInput& input) {
-    if (input.clicked == 1 && open == 1) {
+    if (input.clicked == 1 && open) {
         int k = 0;
         for (const auto& [key, item] : items) {
             if (item->owned == 0) continue;
@@ -147,15 +147,15 @@ void Inventory::advancePickup() {
 
 void Inventory::drawPickupEffects(const FrameInput& input) {
     // Most frames have no live spark: the slots are then neither stepped nor drawn.
-    bool sparksLive = std::any_of(sparks.begin(), sparks.end(), [](const Spark& s) { return s.alive == 1; });
+    bool sparksLive = std::any_of(sparks.begin(), sparks.end(), [](const Spark& s) { return s.alive; });
     for (int step = 0; sparksLive && step < kSparkSteps; ++step) {
         for (Spark& spark : sparks) {
-            if (spark.alive != 1) continue;
+            if (!spark.alive) continue;
             spark.y += spark.vy;
             spark.x += spark.vx;
             spark.vy += spark.ay;
             spark.life -= 1;
-            if (spark.life < 0) spark.alive = 0;
+            if (spark.life < 0) spark.alive = false;
         }
     }
 
@@ -180,7 +180,7 @@ void Inventory::drawPickupEffects(const FrameInput& input) {
         // times a frame; that is how bright the burst looks.
         if (!sparksLive) continue;
         for (const Spark& spark : sparks) {
-            if (spark.alive != 1) continue;
+            if (!spark.alive) continue;
             SetBlendMode(kBlendAdd, 6 * spark.life);
             DrawImage(spark.x / 100, spark.y / 100, sparkImage, true);
             SetBlendMode(kBlendNone, 0);
@@ -190,7 +190,7 @@ void Inventory::drawPickupEffects(const FrameInput& input) {
 
 void Inventory::spawnSpark(int x, int y) {
     for (Spark& spark : sparks) {
-        if (spark.alive != 0) continue;
+        if (spark.alive) continue;
         spark.x = 100 * x;
         spark.y = 100 * y;
         // Kept on purpose: separate statements keep the random draws in the order vx, vy, ay, which decides
@@ -199,10 +199,25 @@ void Inventory::spawnSpark(int x, int y) {
         spark.vy = -Random(500);
         spark.ay = Random(10);
         spark.life = kSparkLife;
-        spark.alive = 1;
+        spark.alive = true;
         return;
     }
     // All slots alive: the spark is dropped.
+}
+
+void Inventory::give(const std::string& key) {
+    if (Item* item = find(key)) {
+        item->owned = 1;
+        item->pickupFrame = 1;
+    }
+}
+
+void Inventory::take(const std::string& key) {
+    if (Item* item = find(key)) item->owned = 0;
+}
+
+void Inventory::setOwned(const std::string& key, std::int32_t owned) {
+    if (Item* item = find(key)) item->owned = owned;
 }
 
 ItemId Inventory::activeItemId() const {

@@ -15,7 +15,7 @@
 struct FrameInput;
 
 struct Spark {
-    std::int32_t alive = 0;
+    bool alive = false;
     std::int32_t x = 0;  // hundredths of a pixel
     std::int32_t y = 0;
     std::int32_t vx = 0;  // hundredths of a pixel per physics step
@@ -41,7 +41,7 @@ class Inventory {
     Item* activeItem = nullptr;
     int windowImage = -1;  // "data/image/system/itemWindow.png"
     std::int32_t slideWidth = 0;
-    std::int32_t open = 0;
+    bool open = false;        // the item window is open (or opening)
     int highlightImage = -1;  // "data/image/system/activeItem.png"
     int surface = -1;         // 780 x 52 off-screen surface without alpha
     int selectSound = -1;     // "data/SE/item.ogg"
@@ -58,9 +58,17 @@ class Inventory {
     void handleClick(const FrameInput& input);
     void advancePickup();
     void drawPickupEffects(const FrameInput& input);
+    // One spark of a pick-up burst at (x, y); public so that the tests can fill every slot.
     void spawnSpark(int x, int y);
+    // The story's changes: an item given (its pick-up animation starts) or taken; nothing for a key that
+    // names no item.
+    void give(const std::string& key);
+    void take(const std::string& key);
+    // The owned value of a restored save, as read; nothing for a key that names no item.
+    void setOwned(const std::string& key, std::int32_t owned);
     // The active item, or none when none is selected.
     ItemId activeItemId() const;
 
+    // The item under a key, or nullptr; public for the tests, which set up and read items by key.
     Item* find(const std::string& key);
 };

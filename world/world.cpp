@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -8,7 +10,6 @@
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
-#include "ui/message_window.h"
 #include "world/content.h"
 
 namespace {
@@ -48,142 +49,150 @@ bool IsCloseUpOf(const WorldObject& object, const std::string& name) {
 }  // namespace
 
 World::World() {
-    fadeImage = LoadImageFile("data/image/system/black.png");
-    closeUpFrame = LoadImageFile("data/image/system/AboutItem.png");
+    fadeImage_ = LoadImageFile("data/image/system/black.png");
+    closeUpFrame_ = LoadImageFile("data/image/system/AboutItem.png");
     for (const ContentRow& row : WorldContent()) {
-        objects.emplace(row.key, std::make_unique<WorldObject>(MakeObject(row)));
+        objects_.emplace(row.key, std::make_unique<WorldObject>(MakeObject(row)));
     }
     for (const LooseItemPicture& loose : LooseItemPictures()) {
-        if (WorldObject* object = find(loose.hotspot)) {
+        if (WorldObject* object = findObject(loose.hotspot)) {
             object->looseItemImage = LoadImageFile(ObjectPicturePath(loose.picture));
         }
     }
 }
 
-WorldObject* World::find(const std::string& key) {
-    auto it = objects.find(key);
-    return it == objects.end() ? nullptr : it->second.get();
+WorldObject* World::findObject(const std::string& key) {
+    auto it = objects_.find(key);
+    return it == objects_.end() ? nullptr : it->second.get();
 }
 
 const WorldObject* World::find(const std::string& key) const {
-    auto it = objects.find(key);
-    return it == objects.end() ? nullptr : it->second.get();
+    auto it = objects_.find(key);
+    return it == objects_.end() ? nullptr : it->second.get();
 }
 
-void World::update(Cursor& cursor, const FrameInput& input, std::int32_t itemWindowOpen,
-                   const ItemId& activeItem) {
-    if (closeUpOpen == 1) {
-        hoverCloseUp(cursor, input, activeItem);
-    } else {
-        hoverScene(cursor, input, activeItem);
+void World::setObjectState(const std::string& key, std::int32_t active, std::int32_t shown) {
+    if (WorldObject* object = findObject(key)) {
+        object->active = active;
+        object->shown = shown;
     }
-    stepTransition();
-    updateCloseUp(input, itemWindowOpen, activeItem);
 }
 
-void World::hoverScene(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
-    cursor.current = Cursor::kPointer;
-    // One walk over every object resets the click marks and picks out the active ones of this scene.
-    std::vector<WorldObject*> shown;
+WorldFrame World::update(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem) {
+    WorldFrame frame;
+    frame.cursor = closeUpOpen_ ? hoverCloseUp(input, activeItem, frame.clicked)
+                                : hoverScene(input, activeItem, frame.clicked);
+    // The hover pass marks by layer; exits and remarks are looked at in key order.
+    std::sort(frame.clicked.begin(), frame.clicked.end());
+    stepTransition(frame.clicked);
+    updateCloseUp(input, itemWindowOpen, activeItem);
+    if (input.clicked == 1) frame.remark = remarkFor(frame.clicked, activeItem);
+    return frame;
+}
+
+std::int32_t World::hoverScene(const FrameInput& input, const ItemId& activeItem,
+                               std::vector<std::string>& clicked) const {
+    std::int32_t cursor = Cursor::kPointer;
+    // One walk over every object picks out the active ones of this scene.
+    std::vector<const std::pair<const std::string, std::unique_ptr<WorldObject>>*> shown;
     shown.reserve(32);
-    for (auto& [key, object] : objects) {
-        object->clicked = 0;
-        if (object->active == 1 && currentScene == object->scene) shown.push_back(object.get());
+    for (const auto& entry : objects_) {
+        const WorldObject& object = *entry.second;
+        if (object.active == 1 && currentScene_ == object.scene) shown.push_back(&entry);
     }
     // Layer by layer, key order within a layer: the last object under the mouse sets the cursor, and a click
     // marks every object under it.
     for (int layer = 0; layer <= 3; ++layer) {
-        for (WorldObject* object : shown) {
-            if (object->layer != layer) continue;
-            const bool under = object->shown == 1 ? object->isHit(input) : object->isInRect(input);
+        for (const auto* entry : shown) {
+            const WorldObject& object = *entry->second;
+            if (object.layer != layer) continue;
+            const bool under = object.shown == 1 ? object.isHit(input) : object.isInRect(input);
             if (!under) continue;
-            cursor.current =
-                object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
-            if (input.clicked == 1) object->clicked = 1;
+            cursor = object.acceptedItem.matches(activeItem) ? Cursor::kUseItem : object.cursorShape;
+            if (input.clicked == 1) clicked.push_back(entry->first);
         }
     }
+    return cursor;
 }
 
-void World::hoverCloseUp(Cursor& cursor, const FrameInput& input, const ItemId& activeItem) {
-    cursor.current = Cursor::kPointer;
-    for (auto& [key, object] : objects) object->clicked = 0;
-    for (auto& [key, object] : objects) {
-        if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1 || !object->isHit(input)) continue;
-        cursor.current = object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
-        if (input.clicked == 1) object->clicked = 1;
+std::int32_t World::hoverCloseUp(const FrameInput& input, const ItemId& activeItem,
+                                 std::vector<std::string>& clicked) const {
+    std::int32_t cursor = Cursor::kPointer;
+    for (const auto& [key, object] : objects_) {
+        if (!IsCloseUpOf(*object, closeUpName_) || object->shown != 1 || !object->isHit(input)) continue;
+        cursor = object->acceptedItem.matches(activeItem) ? Cursor::kUseItem : object->cursorShape;
+        if (input.clicked == 1) clicked.push_back(key);
     }
+    return cursor;
 }
 
-void World::stepTransition() {
+void World::stepTransition(const std::vector<std::string>& clicked) {
     // An exit click starts a change only while none runs: the first exit in key order wins.
-    // Kept on purpose: in the one update where the fade-in has just gone below zero (fadingIn still 1), a
+    // Kept on purpose: in the one update where the fade-in has just gone below zero (still fading in), a
     // click sets the target but the fade goes on down, so that click leads nowhere.
-    for (auto& [key, object] : objects) {
-        if (object->targetScene != nullptr && object->clicked == 1 && fade <= 0) {
-            pendingScene = object->targetScene;
-            fade = 1;
+    for (const std::string& key : clicked) {
+        const WorldObject* object = find(key);
+        if (object->targetScene != nullptr && fade_ <= 0) {
+            pendingScene_ = object->targetScene;
+            fade_ = 1;
         }
     }
-    const std::int32_t f = fade;
-    if (f >= 1 && f <= 254 && fadingIn == 0) {
-        fade = f + 8;
-    } else if (f >= 255 && fadingIn == 0) {
+    const std::int32_t f = fade_;
+    if (f >= 1 && f <= 254 && !fadingIn_) {
+        fade_ = f + 8;
+    } else if (f >= 255 && !fadingIn_) {
         // The switch happens under full black; without a target (only reachable by setting the fade from
         // outside) the scene stays and the fade simply clears again.
-        if (pendingScene != nullptr) currentScene = pendingScene;
-        fadingIn = 1;
+        if (pendingScene_ != nullptr) currentScene_ = pendingScene_;
+        fadingIn_ = true;
     } else if (f < 0) {
-        fadingIn = 0;
-    } else if (fadingIn == 1) {
-        fade = f - 8;
+        fadingIn_ = false;
+    } else if (fadingIn_) {
+        fade_ = f - 8;
     }
 }
 
-void World::updateCloseUp(const FrameInput& input, std::int32_t itemWindowOpen, const ItemId& activeItem) {
+void World::updateCloseUp(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem) {
     const int mx = input.x;
     const int my = input.y;
     const bool click = input.clicked == 1;
-    if (closeUpOpen == 1 && click && itemWindowOpen == 0 && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
-        closeUpOpen = 0;
+    if (closeUpOpen_ && click && !itemWindowOpen && (mx < 100 || my < 100 || mx > 700 || my > 500)) {
+        closeUpOpen_ = false;
     }
-    if (closeUpOpen == 0 && click && kActiveItemSlot.contains(mx, my)) {
-        if (clickTimer != 0) {
-            closeUpOpen = 1;
-            closeUpName = activeItem.key();
+    if (!closeUpOpen_ && click && kActiveItemSlot.contains(mx, my)) {
+        if (clickTimer_ != 0) {
+            closeUpOpen_ = true;
+            closeUpName_ = activeItem.key();
         }
-        ++clickTimer;
+        ++clickTimer_;
     }
-    if (closeUpOpen == 1 && click && kActiveItemSlot.contains(mx, my)) closeUpName = activeItem.key();
-    if (clickTimer != 0) {
-        ++clickTimer;
-        if (clickTimer == 30) clickTimer = 0;
+    if (closeUpOpen_ && click && kActiveItemSlot.contains(mx, my)) closeUpName_ = activeItem.key();
+    if (clickTimer_ != 0) {
+        ++clickTimer_;
+        if (clickTimer_ == 30) clickTimer_ = 0;
     }
 }
 
-void World::updateMessage(MessageWindow& window, const FrameInput& input, const ItemId& activeItem) {
-    if (input.clicked != 1) return;
-    window.visible = 0;
-    window.text = nullptr;
+const char* World::remarkFor(const std::vector<std::string>& clicked, const ItemId& activeItem) const {
+    const char* remark = nullptr;
     for (int layer = 0; layer <= 3; ++layer) {
-        for (const auto& [key, object] : objects) {
-            if (object->layer != layer || object->clicked != 1) continue;
+        for (const std::string& key : clicked) {
+            const WorldObject* object = find(key);
+            if (object->layer != layer) continue;
             if (object->acceptedItem.matches(activeItem)) {
-                if (object->useMessage != nullptr) {
-                    window.text = object->useMessage;
-                    window.visible = 1;
-                }
+                if (object->useMessage != nullptr) remark = object->useMessage;
             } else if (object->message != nullptr) {
-                window.text = object->message;
-                window.visible = 1;
+                remark = object->message;
             }
         }
     }
+    return remark;
 }
 
 void World::draw() const {
     for (int layer = 0; layer <= 3; ++layer) {
-        for (const auto& [key, object] : objects) {
-            if (object->layer != layer || currentScene != object->scene) continue;
+        for (const auto& [key, object] : objects_) {
+            if (object->layer != layer || currentScene_ != object->scene) continue;
             if (object->shown == 1) {
                 DrawImage(object->x, object->y, object->image, true);
             } else if (object->active == 1 && object->looseItemImage >= 0) {
@@ -193,16 +202,16 @@ void World::draw() const {
         }
     }
     // Always drawn: at 0 or below the blend makes it invisible, at 255 and above it is full black.
-    SetBlendMode(kBlendAlpha, fade);
-    DrawImage(0, 0, fadeImage, true);
+    SetBlendMode(kBlendAlpha, fade_);
+    DrawImage(0, 0, fadeImage_, true);
     SetBlendMode(kBlendNone, 0);
-    if (closeUpOpen == 1) {
+    if (closeUpOpen_) {
         SetBlendMode(kBlendAlpha, 122);
-        DrawImage(0, 0, fadeImage, true);
+        DrawImage(0, 0, fadeImage_, true);
         SetBlendMode(kBlendNone, 0);
-        DrawImage(100, 100, closeUpFrame, true);
-        for (const auto& [key, object] : objects) {
-            if (!IsCloseUpOf(*object, closeUpName) || object->shown != 1) continue;
+        DrawImage(100, 100, closeUpFrame_, true);
+        for (const auto& [key, object] : objects_) {
+            if (!IsCloseUpOf(*object, closeUpName_) || object->shown != 1) continue;
             DrawImage(object->x, object->y, object->image, true);
         }
     }

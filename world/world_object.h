@@ -19,13 +19,13 @@ struct WorldObject {
     int pixelImage = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    const char* message = nullptr;      // remark (Shift_JIS), or none
-    ItemId acceptedItem;                // the item that can be used on it, or none
-    const char* useMessage = nullptr;   // remark when used with the accepted item; "" where none fits
+    const char* message = nullptr;     // remark (Shift_JIS), or none
+    ItemId acceptedItem;               // the item that can be used on it, or none
+    const char* useMessage = nullptr;  // remark when used with the accepted item; "" where none fits
+    // Active and shown are 32-bit as in the save file, which keeps any value it holds: only 1 counts.
     std::int32_t active = 0;            // takes part in hover and click
     std::int32_t shown = 0;             // drawn, and hit-tested by its pixels
     std::int32_t cursorShape = 0;       // cursor frame while hovered
-    std::int32_t clicked = 0;           // 1 in the frame it was clicked
     const char* targetScene = nullptr;  // exits only
     std::string closeUpName;            // close-ups only: the item whose close-up view shows it
     int looseItemImage = -1;            // hotspots of a loose item: drawn while active, at the origin

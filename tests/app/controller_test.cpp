@@ -86,7 +86,7 @@ class Controller : public ::testing::Test {
     }
     static bool TextWaiting() {
         if (auto* play = PhaseOf<game::Play>()) {
-            return play->stage->director->textShown == 1 && play->stage->director->textBox.waiting == 1;
+            return play->stage->director().textShown() == 1 && play->stage->director().textBox().waiting == 1;
         }
         if (auto* intro = PhaseOf<game::Start>()) return intro->textBox.waiting == 1;
         return false;
@@ -146,16 +146,16 @@ TEST_F(Controller, FromTheTitleThroughTheIntroToTakingTheShovelAndBackWithB) {
     for (int i = 0; i < 20000 && PhaseOf<game::Play>() == nullptr; ++i) Frame();
     ASSERT_NE(PhaseOf<game::Play>(), nullptr) << "Start reads the intro through to the play phase";
     Stage& stage = *PhaseOf<game::Play>()->stage;
-    for (int i = 0; i < 200 && stage.world->fadingIn != 0; ++i) Frame();
+    for (int i = 0; i < 200 && stage.world().fadingIn() != 0; ++i) Frame();
     Frames(90);  // the play phase's own fade-in
 
     // The shovel in the sandpit: the pointer goes there and A takes it.
-    WorldObject* shovel = stage.world->find("scoop");
+    const WorldObject* shovel = stage.world().find("scoop");
     ASSERT_NE(shovel, nullptr);
     MoveTo(shovel->x + shovel->width / 2, shovel->y + shovel->height / 2);
     Press(SDL_CONTROLLER_BUTTON_A);
     Frames(5);
-    EXPECT_EQ(stage.inventory->find("scoop")->owned, 1);
+    EXPECT_EQ(stage.inventory().find("scoop")->owned, 1);
 
     // B is Escape: back to the title.
     Press(SDL_CONTROLLER_BUTTON_B);

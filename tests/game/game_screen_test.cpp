@@ -13,6 +13,7 @@
 #include "sequence/title.h"
 #include "stage/save_file.h"
 #include "stage/stage.h"
+#include "support/director_access.h"
 #include "support/headless.h"
 
 namespace {
@@ -99,8 +100,9 @@ TEST_F(GameScreen, ClearingTheGameStopsTheMusicAndTheEndingFollowsNextFrame) {
     game::Parent screen(std::make_unique<game::Play>(0));
     for (int i = 0; i < 5; ++i) screen.update(root, input);
     auto* play = static_cast<game::Play*>(screen.phase.get());
-    play->stage->director->startEvent(7);
-    play->stage->director->eventPhase = EventPhase::kCleared;  // the last event has faded out
+    test_support::DirectorAccess::startEvent(play->stage->director(), 7);
+    test_support::DirectorAccess::setEventPhase(play->stage->director(),
+                                                EventPhase::kCleared);  // the last event has faded out
     screen.update(root, input);
     auto* ending = dynamic_cast<game::Ending*>(screen.phase.get());
     ASSERT_NE(ending, nullptr);
@@ -118,16 +120,16 @@ TEST_F(GameScreen, TheIntroLeadsToANewPlayPhase) {
     screen.update(root, input);
     auto* play = dynamic_cast<game::Play*>(screen.phase.get());
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->stage->world->currentScene, "entrance");
+    EXPECT_EQ(play->stage->world().currentScene(), "entrance");
 }
 
 // With a save on disk, "はじめる" must start from the beginning and only "つづきから" may restore it.
 TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
     {
         Stage progressed(0);
-        progressed.world->currentScene = "gate";
-        progressed.inventory->find("scoop")->owned = 1;
-        ASSERT_TRUE(save_file::Write(*progressed.world, *progressed.inventory));
+        progressed.world().showScene("gate");
+        progressed.inventory().find("scoop")->owned = 1;
+        ASSERT_TRUE(save_file::Write(progressed.world(), progressed.inventory()));
     }
     const struct {
         Sequence::Parent::Request request;
@@ -148,8 +150,8 @@ TEST_F(GameScreen, OnlyAContinuedGameRestoresTheSave) {
         }
         auto* play = dynamic_cast<game::Play*>(screen->phase.get());
         ASSERT_NE(play, nullptr);
-        EXPECT_EQ(play->stage->world->currentScene, c.scene);
-        EXPECT_EQ(play->stage->inventory->find("scoop")->owned, c.scoopOwned);
+        EXPECT_EQ(play->stage->world().currentScene(), c.scene);
+        EXPECT_EQ(play->stage->inventory().find("scoop")->owned, c.scoopOwned);
     }
 }
 

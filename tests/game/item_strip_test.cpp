@@ -102,7 +102,7 @@ class ItemStrip : public ::testing::Test {
         const std::vector<std::uint32_t> firstLit = StripPixels(carried);
         for (int i = 0; i < 30; ++i) frame(kPointer, kPointer);
         const std::vector<std::uint32_t> later = StripPixels(carried);
-        play->stage->inventory->stripDrawn.reset();
+        play->stage->inventory().stripDrawn.reset();
         frame(kPointer, kPointer);
         const std::vector<std::uint32_t> fresh = StripPixels(carried);
         ASSERT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](std::uint32_t p) {
@@ -120,8 +120,8 @@ class ItemStrip : public ::testing::Test {
 TEST_F(ItemStrip, IsLitOnTheFirstLitFrameOfEveryStart) {
     {
         Stage progressed(0);
-        for (const char* key : {"coin", "scoop", "stick"}) progressed.inventory->find(key)->owned = 1;
-        ASSERT_TRUE(save_file::Write(*progressed.world, *progressed.inventory));
+        for (const char* key : {"coin", "scoop", "stick"}) progressed.inventory().find(key)->owned = 1;
+        ASSERT_TRUE(save_file::Write(progressed.world(), progressed.inventory()));
     }
     const struct {
         const char* start;

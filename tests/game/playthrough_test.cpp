@@ -68,9 +68,9 @@ class Playthrough : public ::testing::Test {
         EXPECT_NE(play, nullptr);
         return *play->stage;
     }
-    World& world() { return *stage().world; }
-    WorldObject& object(const std::string& key) {
-        WorldObject* o = world().find(key);
+    World& world() { return stage().world(); }
+    const WorldObject& object(const std::string& key) {
+        const WorldObject* o = world().find(key);
         EXPECT_NE(o, nullptr) << key;
         return *o;
     }
@@ -82,7 +82,7 @@ class Playthrough : public ::testing::Test {
     void frame(int x, int y, bool down = false) {
         bool textWaiting = false;
         if (auto* play = phase<game::Play>()) {
-            textWaiting = play->stage->director->textShown && play->stage->director->textBox.waiting;
+            textWaiting = play->stage->director().textShown() && play->stage->director().textBox().waiting;
         } else if (auto* start = phase<game::Start>()) {
             textWaiting = start->textBox.waiting;
         } else if (auto* ending = phase<game::Ending>()) {
@@ -175,12 +175,12 @@ class Playthrough : public ::testing::Test {
         };
         const TextBox* box = nullptr;
         if (auto* play = phase<game::Play>()) {
-            const MessageWindow& window = *play->stage->messageWindow;
+            const MessageWindow& window = play->stage->messageWindow();
             if (window.visible && window.text != nullptr) {
                 EXPECT_TRUE(english(window.text)) << window.text;
                 shownRemarks.insert(window.text);
             }
-            box = &play->stage->director->textBox;
+            box = &play->stage->director().textBox();
         } else if (auto* start = phase<game::Start>()) {
             box = &start->textBox;
         } else if (auto* ending = phase<game::Ending>()) {
@@ -203,8 +203,8 @@ class Playthrough : public ::testing::Test {
     void settle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
             Stage& s = stage();
-            if (s.playerControl() == 1 && s.director->eventType == 0 && s.world->fade <= 0 &&
-                s.world->fadingIn == 0) {
+            if (s.playerControl() == 1 && s.director().eventType() == 0 && s.world().fade() <= 0 &&
+                s.world().fadingIn() == 0) {
                 return;
             }
             wait(400, 580);
@@ -213,16 +213,16 @@ class Playthrough : public ::testing::Test {
     }
     // Lets a story event's trigger delay run out, the event play, and control come back.
     void playEvent(std::int32_t expected) {
-        for (int i = 0; i < 120 && stage().director->eventType == 0; ++i) wait(400, 300);
-        ASSERT_EQ(stage().director->eventType, expected);
-        for (int i = 0; i < 4000 && stage().director->eventType != 0; ++i) wait(400, 300);
-        ASSERT_EQ(stage().director->eventType, 0);
+        for (int i = 0; i < 120 && stage().director().eventType() == 0; ++i) wait(400, 300);
+        ASSERT_EQ(stage().director().eventType(), expected);
+        for (int i = 0; i < 4000 && stage().director().eventType() != 0; ++i) wait(400, 300);
+        ASSERT_EQ(stage().director().eventType(), 0);
         settle();
     }
 
     bool insideActiveExit(int x, int y) {
-        for (const auto& [key, o] : world().objects) {
-            if (o->targetScene && o->active && o->scene == world().currentScene && o->x < x &&
+        for (const auto& [key, o] : world().objects()) {
+            if (o->targetScene && o->active && o->scene == world().currentScene() && o->x < x &&
                 x < o->x + o->width && o->y < y && y < o->y + o->height) {
                 return true;
             }
@@ -268,12 +268,12 @@ class Playthrough : public ::testing::Test {
     void go(const std::string& exitKey) {
         const std::string target = object(exitKey).targetScene;
         click(pointOn(exitKey));
-        for (int i = 0; i < 100 && world().currentScene != target; ++i) wait(400, 300);
-        ASSERT_EQ(world().currentScene, target) << "through " << exitKey;
+        for (int i = 0; i < 100 && world().currentScene() != target; ++i) wait(400, 300);
+        ASSERT_EQ(world().currentScene(), target) << "through " << exitKey;
         settle();
     }
     void select(const std::string& item) {
-        Inventory& inventory = *stage().inventory;
+        Inventory& inventory = stage().inventory();
         int k = 0;
         int cell = 0;
         for (const auto& [key, it] : inventory.items) {
@@ -291,14 +291,14 @@ class Playthrough : public ::testing::Test {
         frame(36, 36);
         click({36, 36});
         click({36, 36});
-        ASSERT_EQ(world().closeUpOpen, 1);
+        ASSERT_EQ(world().closeUpOpen(), 1);
     }
     void closeCloseUp() {
         frame(750, 300);
         click({750, 300});
-        ASSERT_EQ(world().closeUpOpen, 0);
+        ASSERT_EQ(world().closeUpOpen(), 0);
     }
-    bool owns(const std::string& item) { return stage().inventory->find(item)->owned != 0; }
+    bool owns(const std::string& item) { return stage().inventory().find(item)->owned != 0; }
     void turnSign(char sign, char colour) {
         static const std::string cycle = "gpyo";
         for (int i = 0; i < 4; ++i) {
@@ -388,7 +388,7 @@ void Playthrough::playTheWholeGame() {
     for (int i = 0; i < 20000 && !phase<game::Play>(); ++i) wait(400, 300);
     ASSERT_NE(phase<game::Play>(), nullptr) << "the intro leads to the play phase";
     settle();
-    EXPECT_EQ(world().currentScene, "entrance");
+    EXPECT_EQ(world().currentScene(), "entrance");
 
     // The park: the shovel, the saw, the iron bar, the nails.
     use("scoop");
@@ -449,10 +449,10 @@ void Playthrough::playTheWholeGame() {
     choose({400, 425});  // "つづきから"
     ASSERT_NE(phase<game::Play>(), nullptr) << "a continued game skips the intro";
     settle();
-    EXPECT_EQ(world().currentScene, "entrance2");
+    EXPECT_EQ(world().currentScene(), "entrance2");
     EXPECT_TRUE(owns("water"));
     EXPECT_TRUE(object("ladder2").shown);
-    EXPECT_TRUE(stage().inventory->activeItemId().isNone());
+    EXPECT_TRUE(stage().inventory().activeItemId().isNone());
 
     // The classroom: the diary, the paint, the painted bar.
     go("toClass");
@@ -461,10 +461,10 @@ void Playthrough::playTheWholeGame() {
     select("stick");
     openCloseUp();
     select("paint");
-    ASSERT_EQ(world().closeUpOpen, 1);
+    ASSERT_EQ(world().closeUpOpen(), 1);
     use("stick1");
     EXPECT_TRUE(owns("gstick"));
-    EXPECT_EQ(world().closeUpName, "gstick");
+    EXPECT_EQ(world().closeUpName(), "gstick");
     closeCloseUp();
 
     // Back to the climbing frame: the missing bar, the sheet music.

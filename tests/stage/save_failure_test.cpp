@@ -64,7 +64,8 @@ class SaveFailure : public test_support::HeadlessInEmptyDirectory {
         stage.draw(input);
     }
     static bool showsFailure(const Stage& stage) {
-        return stage.messageWindow->visible == 1 && stage.messageWindow->text == Sjis("記録できませんでした");
+        return stage.messageWindow().visible == 1 &&
+               stage.messageWindow().text == Sjis("記録できませんでした");
     }
 };
 
@@ -73,15 +74,15 @@ TEST_F(SaveFailure, TheFirstSaveMakesItsFolderAndTheTitleRestoreAndSaveShareOneP
     save_location::SetPath(save.string());
     {
         Stage stage(0);
-        stage.world->currentScene = "street";
+        stage.world().showScene("street");
         clickSave(stage);
-        EXPECT_EQ(stage.messageWindow->visible, 0) << "a save that works says nothing";
+        EXPECT_EQ(stage.messageWindow().visible, 0) << "a save that works says nothing";
     }
     ASSERT_EQ(fs::file_size(save), 1396u);
     EXPECT_FALSE(fs::exists(directory() / "save.dat")) << "nothing is written in the working directory";
     EXPECT_TRUE(save_location::Exists());
     Stage continued(1);
-    EXPECT_EQ(continued.world->currentScene, "street");
+    EXPECT_EQ(continued.world().currentScene(), "street");
 }
 
 TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
@@ -91,7 +92,7 @@ TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
     clickSave(stage);
     const std::string before = ReadAll(save);
     ASSERT_EQ(before.size(), 1396u);
-    stage.world->currentScene = "street";
+    stage.world().showScene("street");
     {
         FileSizeLimit full(16);
         ::testing::internal::CaptureStderr();
@@ -104,11 +105,11 @@ TEST_F(SaveFailure, AFullDiskKeepsTheOldFileByteForByteAndSaysSoInOneLine) {
     FrameInput input;
     SetFrameMouse(input, 400, 300, true);
     stage.update(input);
-    EXPECT_EQ(stage.messageWindow->visible, 0);
+    EXPECT_EQ(stage.messageWindow().visible, 0);
     SetFrameMouse(input, 400, 300, false);
     stage.update(input);
     clickSave(stage);
-    EXPECT_EQ(stage.messageWindow->visible, 0);
+    EXPECT_EQ(stage.messageWindow().visible, 0);
     EXPECT_EQ(std::string(ReadAll(save).c_str()), "street");
 }
 

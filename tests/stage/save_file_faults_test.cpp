@@ -21,6 +21,7 @@
 
 #include "stage/save_file.h"
 #include "stage/stage.h"
+#include "story/effect.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 #include "world/content.h"
@@ -66,11 +67,11 @@ class SaveFileFaults : public test_support::HeadlessInEmptyDirectory {
     void SetUp() override {
         HeadlessInEmptyDirectory::SetUp();
         Stage stage(0);
-        initial = save_file::Serialise(*stage.world, *stage.inventory);
-        stage.world->currentScene = "seesaw";
-        stage.inventory->find("coin")->owned = 1;
-        stage.director->hideObject("scoop");
-        seesaw = save_file::Serialise(*stage.world, *stage.inventory);
+        initial = save_file::Serialise(stage.world(), stage.inventory());
+        stage.world().showScene("seesaw");
+        stage.inventory().find("coin")->owned = 1;
+        ApplyEffect(effect::Hide("scoop"), stage.world(), stage.inventory());
+        seesaw = save_file::Serialise(stage.world(), stage.inventory());
     }
 
     // A continued stage, run for a few frames with clicks; returns its state as a record.
@@ -82,7 +83,7 @@ class SaveFileFaults : public test_support::HeadlessInEmptyDirectory {
             stage.update(input);
             stage.draw(input);
         }
-        return save_file::Serialise(*stage.world, *stage.inventory);
+        return save_file::Serialise(stage.world(), stage.inventory());
     }
 
     // A stage in the given state whose save icon is clicked, with `during` set up around the click only;
@@ -90,7 +91,8 @@ class SaveFileFaults : public test_support::HeadlessInEmptyDirectory {
     std::string ClickSaveIn(const Bytes& state, const std::function<std::shared_ptr<void>()>& during = {}) {
         WriteFile(directory() / "state.dat", state);
         Stage stage(0);
-        EXPECT_TRUE(save_file::Restore(*stage.world, *stage.inventory, (directory() / "state.dat").string()));
+        EXPECT_TRUE(
+            save_file::Restore(stage.world(), stage.inventory(), (directory() / "state.dat").string()));
         fs::remove(directory() / "state.dat");
         testing::internal::CaptureStderr();
         {
@@ -174,8 +176,8 @@ TEST_F(SaveFileFaults, OnlyTheTenSceneNamesRestore) {
     for (const char* scene : SceneNames()) {
         WriteFile(save(), WithName(seesaw, scene));
         Stage stage(1);
-        EXPECT_EQ(stage.world->currentScene, scene);
-        EXPECT_EQ(stage.inventory->find("coin")->owned, 1) << scene;
+        EXPECT_EQ(stage.world().currentScene(), scene);
+        EXPECT_EQ(stage.inventory().find("coin")->owned, 1) << scene;
     }
     // Every length of name field, cut from "streetstreet...": only length 6 names a scene. Length 256 leaves
     // no terminating zero at all.
@@ -204,9 +206,9 @@ TEST_F(SaveFileFaults, OnlyTheTenSceneNamesRestore) {
 TEST_F(SaveFileFaults, AnEmptyNameRestoresNothingAndDrawsTheEntrance) {
     WriteFile(save(), WithName(seesaw, ""));
     Stage stage(1);
-    EXPECT_EQ(stage.world->currentScene, "entrance");
-    EXPECT_EQ(save_file::Serialise(*stage.world, *stage.inventory), initial);
-    EXPECT_FALSE(save_file::Restore(*stage.world, *stage.inventory).error.empty());
+    EXPECT_EQ(stage.world().currentScene(), "entrance");
+    EXPECT_EQ(save_file::Serialise(stage.world(), stage.inventory()), initial);
+    EXPECT_FALSE(save_file::Restore(stage.world(), stage.inventory()).error.empty());
 }
 
 struct TemporaryHazard {
@@ -295,7 +297,7 @@ TEST_F(SaveFileFaults, ASaveThatCannotLandKeepsThePreviousOneAndSaysWhy) {
         {"folder is a file", [](const fs::path& d) { WriteFile(d / "plain", {1}); }, "plain/save.dat", 0},
     };
     Stage stage(0);
-    stage.world->currentScene = "street";
+    stage.world().showScene("street");
     for (const FailingSave& c : cases) {
         for (const auto& entry : fs::directory_iterator(directory())) fs::remove_all(entry.path());
         WriteFile(save(), seesaw);
@@ -305,7 +307,7 @@ TEST_F(SaveFileFaults, ASaveThatCannotLandKeepsThePreviousOneAndSaysWhy) {
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (c.sizeLimit != 0) limit = std::make_unique<FileSizeLimit>(c.sizeLimit);
-            result = save_file::Write(*stage.world, *stage.inventory, path);
+            result = save_file::Write(stage.world(), stage.inventory(), path);
         }
         EXPECT_FALSE(result) << c.name;
         EXPECT_NE(result.error.find(fs::path(c.path).filename().string()), std::string::npos)
@@ -330,9 +332,9 @@ TEST_F(SaveFileFaults, KillingTheSaverAtAnyMomentLeavesTheOldOrTheNewSave) {
     Stage stage(0);
     std::vector<std::vector<unsigned char>> states;
     for (const char* scene : {"seesaw", "street"}) {
-        stage.world->currentScene = scene;
-        stage.inventory->find("coin")->owned ^= 1;
-        states.push_back(save_file::Serialise(*stage.world, *stage.inventory));
+        stage.world().showScene(scene);
+        stage.inventory().find("coin")->owned ^= 1;
+        states.push_back(save_file::Serialise(stage.world(), stage.inventory()));
     }
     std::mt19937 random(2026);
     int killedMidway = 0;
@@ -345,9 +347,9 @@ TEST_F(SaveFileFaults, KillingTheSaverAtAnyMomentLeavesTheOldOrTheNewSave) {
         if (child == 0) {
             ::close(ready[0]);
             for (long n = 0;; ++n) {
-                stage.world->currentScene = n % 2 == 0 ? "seesaw" : "street";
-                stage.inventory->find("coin")->owned = n % 2 == 0 ? states[0][1344] : states[1][1344];
-                if (!save_file::Write(*stage.world, *stage.inventory)) ::_exit(2);
+                stage.world().showScene(n % 2 == 0 ? "seesaw" : "street");
+                stage.inventory().find("coin")->owned = n % 2 == 0 ? states[0][1344] : states[1][1344];
+                if (!save_file::Write(stage.world(), stage.inventory())) ::_exit(2);
                 if (n == 0 && ::write(ready[1], "x", 1) != 1) ::_exit(3);
             }
         }
@@ -366,8 +368,8 @@ TEST_F(SaveFileFaults, KillingTheSaverAtAnyMomentLeavesTheOldOrTheNewSave) {
         const Bytes bytes = ReadFile(save());
         ASSERT_TRUE(bytes == states[0] || bytes == states[1])
             << "kill " << kill << ": " << bytes.size() << " bytes";
-        ASSERT_TRUE(save_file::Restore(*stage.world, *stage.inventory)) << "kill " << kill;
-        ASSERT_EQ(save_file::Serialise(*stage.world, *stage.inventory), bytes) << "kill " << kill;
+        ASSERT_TRUE(save_file::Restore(stage.world(), stage.inventory())) << "kill " << kill;
+        ASSERT_EQ(save_file::Serialise(stage.world(), stage.inventory()), bytes) << "kill " << kill;
     }
     // Kills that left a temporary file behind fell inside a save. The next save leaves them, as another game
     // may still be writing its own; the game that holds the folder removes them, and nothing else.

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "stage/stage.h"
+#include "story/effect.h"
+#include "support/director_access.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 
@@ -59,8 +61,8 @@ TEST_F(SaveFile, ANewGameSavesTheInitialStateInKeyOrder) {
     for (std::size_t i = 8; i < 256; ++i) ASSERT_EQ(bytes[i], 0) << i;
     // The initial flags as the content gives them, read object by object in key order.
     std::size_t offset = 256;
-    ASSERT_EQ(stage.world->objects.size(), 136u);
-    for (const auto& [key, object] : stage.world->objects) {
+    ASSERT_EQ(stage.world().objects().size(), 136u);
+    for (const auto& [key, object] : stage.world().objects()) {
         const std::int32_t expectedActive = object->active;
         const std::int32_t expectedShown = object->shown;
         EXPECT_EQ(IntAt(bytes, offset), expectedActive) << key;
@@ -70,7 +72,7 @@ TEST_F(SaveFile, ANewGameSavesTheInitialStateInKeyOrder) {
     EXPECT_EQ(offset, 1344u);
     for (; offset < 1396; offset += 4) EXPECT_EQ(IntAt(bytes, offset), 0);
     // Spot checks against the content: the stick is active and shown, the toSchool exit starts off.
-    const auto& objects = stage.world->objects;
+    const auto& objects = stage.world().objects();
     const auto index = [&](const char* key) {
         return static_cast<std::size_t>(std::distance(objects.begin(), objects.find(key)));
     };
@@ -84,23 +86,23 @@ TEST_F(SaveFile, ANewGameSavesTheInitialStateInKeyOrder) {
 TEST_F(SaveFile, ASavedGameContinuesWhereItWasWithoutTheActiveItem) {
     {
         Stage stage(0);
-        stage.director->hideObject("scoop");
-        stage.director->giveItem("scoop");
-        stage.director->giveItem("diary");
-        stage.director->setObjectState("toSchool", 1, 0);
-        stage.world->currentScene = "seesaw";
-        stage.inventory->activeItem = stage.inventory->find("scoop");
+        ApplyEffect(effect::Hide("scoop"), stage.world(), stage.inventory());
+        ApplyEffect(effect::Give("scoop"), stage.world(), stage.inventory());
+        ApplyEffect(effect::Give("diary"), stage.world(), stage.inventory());
+        ApplyEffect(effect::Set("toSchool", 1, 0), stage.world(), stage.inventory());
+        stage.world().showScene("seesaw");
+        stage.inventory().activeItem = stage.inventory().find("scoop");
         clickSave(stage);
     }
     Stage continued(1);
-    EXPECT_EQ(continued.world->currentScene, "seesaw");
-    EXPECT_EQ(continued.world->find("scoop")->active, 0);
-    EXPECT_EQ(continued.world->find("toSchool")->active, 1);
-    EXPECT_EQ(continued.inventory->find("scoop")->owned, 1);
-    EXPECT_EQ(continued.inventory->find("diary")->owned, 1);
-    EXPECT_EQ(continued.inventory->find("coin")->owned, 0);
-    EXPECT_TRUE(continued.inventory->activeItemId().isNone());
-    EXPECT_EQ(continued.inventory->find("scoop")->pickupFrame, 0);
+    EXPECT_EQ(continued.world().currentScene(), "seesaw");
+    EXPECT_EQ(continued.world().find("scoop")->active, 0);
+    EXPECT_EQ(continued.world().find("toSchool")->active, 1);
+    EXPECT_EQ(continued.inventory().find("scoop")->owned, 1);
+    EXPECT_EQ(continued.inventory().find("diary")->owned, 1);
+    EXPECT_EQ(continued.inventory().find("coin")->owned, 0);
+    EXPECT_TRUE(continued.inventory().activeItemId().isNone());
+    EXPECT_EQ(continued.inventory().find("scoop")->pickupFrame, 0);
     EXPECT_EQ(continued.playerControl(), 1);
 }
 
@@ -130,7 +132,7 @@ TEST_F(SaveFile, OnlyAClickInsideTheIconSavesAndHoldingSavesOnce) {
 
 TEST_F(SaveFile, DamagedOrMissingFilesRestoreNothing) {
     Stage reference(0);
-    const auto good = save_file::Serialise(*reference.world, *reference.inventory);
+    const auto good = save_file::Serialise(reference.world(), reference.inventory());
     std::vector<unsigned char> seesaw = good;
     std::fill(seesaw.begin(), seesaw.begin() + 256, 0);
     std::memcpy(seesaw.data(), "seesaw", 6);
@@ -153,9 +155,10 @@ TEST_F(SaveFile, DamagedOrMissingFilesRestoreNothing) {
     for (const Case& c : cases) {
         WriteFile(save(), c.bytes);
         Stage stage(1);
-        EXPECT_EQ(stage.world->currentScene, c.restores ? "seesaw" : "entrance") << c.name;
-        EXPECT_EQ(stage.inventory->find("coin")->owned, c.restores ? 1 : 0) << c.name;
-        EXPECT_EQ(save_file::Serialise(*stage.world, *stage.inventory), c.restores ? seesaw : good) << c.name;
+        EXPECT_EQ(stage.world().currentScene(), c.restores ? "seesaw" : "entrance") << c.name;
+        EXPECT_EQ(stage.inventory().find("coin")->owned, c.restores ? 1 : 0) << c.name;
+        EXPECT_EQ(save_file::Serialise(stage.world(), stage.inventory()), c.restores ? seesaw : good)
+            << c.name;
     }
 }
 
@@ -166,19 +169,19 @@ TEST_F(SaveFile, GarbageFlagsBehindAKnownSceneAreUsedAsRead) {
     std::memcpy(garbage.data(), "class", 5);
     WriteFile(save(), garbage);
     Stage stage(1);
-    EXPECT_EQ(stage.world->currentScene, "class");
-    const auto* first = stage.world->objects.begin()->second.get();
+    EXPECT_EQ(stage.world().currentScene(), "class");
+    const auto* first = stage.world().objects().begin()->second.get();
     EXPECT_EQ(first->active, IntAt(garbage, 256));
     EXPECT_EQ(first->shown, IntAt(garbage, 260));
-    EXPECT_EQ(stage.inventory->items.rbegin()->second->owned, IntAt(garbage, 1392));
+    EXPECT_EQ(stage.inventory().items.rbegin()->second->owned, IntAt(garbage, 1392));
     for (int i = 0; i < 3; ++i) frame(stage, 400, 300, i == 1);  // odd flags run on harmlessly
 }
 
 TEST_F(SaveFile, ADirectoryNamedSaveDatRestoresNothingAndCannotBeWritten) {
     std::filesystem::create_directory(save());
     Stage stage(1);
-    EXPECT_EQ(stage.world->currentScene, "entrance");
-    EXPECT_FALSE(save_file::Write(*stage.world, *stage.inventory));
+    EXPECT_EQ(stage.world().currentScene(), "entrance");
+    EXPECT_FALSE(save_file::Write(stage.world(), stage.inventory()));
     EXPECT_TRUE(std::filesystem::is_directory(save()));
     EXPECT_FALSE(std::filesystem::exists(directory() / "save.dat.tmp"));
 }
@@ -186,15 +189,15 @@ TEST_F(SaveFile, ADirectoryNamedSaveDatRestoresNothingAndCannotBeWritten) {
 TEST_F(SaveFile, ASaveDuringAnEventRestoresTheFlagsButNotTheEvent) {
     {
         Stage stage(0);
-        stage.director->showObject("tinori3");
-        stage.director->startEvent(2);
-        stage.director->eventPhase = EventPhase::kBlack;
+        ApplyEffect(effect::Show("tinori3"), stage.world(), stage.inventory());
+        test_support::DirectorAccess::startEvent(stage.director(), 2);
+        test_support::DirectorAccess::setEventPhase(stage.director(), EventPhase::kBlack);
         clickSave(stage);
     }
     Stage continued(1);
-    EXPECT_EQ(continued.world->find("tinori3")->shown, 1);
-    EXPECT_EQ(continued.director->eventType, 0);
-    EXPECT_EQ(continued.director->fade, 0);
+    EXPECT_EQ(continued.world().find("tinori3")->shown, 1);
+    EXPECT_EQ(continued.director().eventType(), 0);
+    EXPECT_EQ(continued.director().fade(), 0);
     EXPECT_EQ(continued.playerControl(), 1);
 }
 

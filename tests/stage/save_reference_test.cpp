@@ -9,6 +9,7 @@
 
 #include "stage/save_file.h"
 #include "stage/stage.h"
+#include "story/effect.h"
 #include "support/headless.h"
 
 namespace {
@@ -20,12 +21,12 @@ const std::filesystem::path kReference =
     test_support::SourceDir() / "stage" / "fixtures" / "seesaw_shovel_saw.dat";
 
 void ReachReferenceState(Stage& stage) {
-    stage.director->hideObject("scoop");
-    stage.director->giveItem("scoop");
-    stage.director->hideObject("nokogiri");
-    stage.director->giveItem("nokogiri");
-    stage.director->setObjectState("toSchool", 1, 0);
-    stage.world->currentScene = "seesaw";
+    ApplyEffect(effect::Hide("scoop"), stage.world(), stage.inventory());
+    ApplyEffect(effect::Give("scoop"), stage.world(), stage.inventory());
+    ApplyEffect(effect::Hide("nokogiri"), stage.world(), stage.inventory());
+    ApplyEffect(effect::Give("nokogiri"), stage.world(), stage.inventory());
+    ApplyEffect(effect::Set("toSchool", 1, 0), stage.world(), stage.inventory());
+    stage.world().showScene("seesaw");
 }
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
@@ -40,7 +41,7 @@ TEST_F(SaveReference, TheKnownStateWritesTheReferenceBytes) {
     ASSERT_EQ(reference.size(), 1396u);
     Stage stage(0);
     ReachReferenceState(stage);
-    ASSERT_TRUE(save_file::Write(*stage.world, *stage.inventory, "save.dat"));
+    ASSERT_TRUE(save_file::Write(stage.world(), stage.inventory(), "save.dat"));
     EXPECT_EQ(ReadFile(directory() / "save.dat"), reference);
 }
 
@@ -49,17 +50,17 @@ TEST_F(SaveReference, TheReferenceRestoresTheKnownState) {
     Stage expected(0);
     ReachReferenceState(expected);
     Stage continued(1);
-    EXPECT_EQ(continued.world->currentScene, "seesaw");
-    EXPECT_EQ(continued.inventory->find("scoop")->owned, 1);
-    EXPECT_EQ(continued.inventory->find("nokogiri")->owned, 1);
-    EXPECT_EQ(continued.world->find("toSchool")->active, 1);
-    for (const auto& [key, object] : expected.world->objects) {
+    EXPECT_EQ(continued.world().currentScene(), "seesaw");
+    EXPECT_EQ(continued.inventory().find("scoop")->owned, 1);
+    EXPECT_EQ(continued.inventory().find("nokogiri")->owned, 1);
+    EXPECT_EQ(continued.world().find("toSchool")->active, 1);
+    for (const auto& [key, object] : expected.world().objects()) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(continued.world->find(key)->active, object->active);
-        EXPECT_EQ(continued.world->find(key)->shown, object->shown);
+        EXPECT_EQ(continued.world().find(key)->active, object->active);
+        EXPECT_EQ(continued.world().find(key)->shown, object->shown);
     }
-    for (const auto& [key, item] : expected.inventory->items) {
-        EXPECT_EQ(continued.inventory->find(key)->owned, item->owned) << key;
+    for (const auto& [key, item] : expected.inventory().items) {
+        EXPECT_EQ(continued.inventory().find(key)->owned, item->owned) << key;
     }
 }
 

@@ -63,11 +63,11 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
         previousPath = save_location::Path();
         save_location::SetPath(save().string());
         Stage stage(0);
-        initial = save_file::Serialise(*stage.world, *stage.inventory);
+        initial = save_file::Serialise(stage.world(), stage.inventory());
         for (const char* scene : {"seesaw", "street"}) {
-            stage.world->currentScene = scene;
-            stage.inventory->find("coin")->owned ^= 1;
-            states.push_back(save_file::Serialise(*stage.world, *stage.inventory));
+            stage.world().showScene(scene);
+            stage.inventory().find("coin")->owned ^= 1;
+            states.push_back(save_file::Serialise(stage.world(), stage.inventory()));
         }
     }
     void TearDown() override {
@@ -86,8 +86,8 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
     pid_t startSaver(int which, double seconds) {
         if (!savers[which]) {
             savers[which] = std::make_unique<Stage>(0);
-            savers[which]->world->currentScene = which == 0 ? "seesaw" : "street";
-            savers[which]->inventory->find("coin")->owned = states[static_cast<size_t>(which)][1344];
+            savers[which]->world().showScene(which == 0 ? "seesaw" : "street");
+            savers[which]->inventory().find("coin")->owned = states[static_cast<size_t>(which)][1344];
         }
         const Stage& stage = *savers[which];
         const pid_t child = ::fork();
@@ -95,7 +95,7 @@ class SaveSharing : public test_support::HeadlessInEmptyDirectory {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         int failures = 0;
         while (Clock::now() < end) {
-            if (!save_file::Write(*stage.world, *stage.inventory, save().string())) ++failures;
+            if (!save_file::Write(stage.world(), stage.inventory(), save().string())) ++failures;
         }
         ::_exit(failures == 0 ? 0 : 1);
     }
@@ -234,7 +234,7 @@ TEST_F(SaveSharing, SavesArePrivateToThePlayerWithTheUmaskHonoured) {
         fs::remove(save());
         const mode_t previous = ::umask(c.umask);
         const bool saved =
-            static_cast<bool>(save_file::Write(*stage.world, *stage.inventory, save().string()));
+            static_cast<bool>(save_file::Write(stage.world(), stage.inventory(), save().string()));
         ::umask(previous);
         EXPECT_TRUE(saved) << std::oct << c.umask;
         EXPECT_EQ(fs::status(save()).permissions() & fs::perms::all, c.expected) << std::oct << c.umask;
@@ -281,7 +281,7 @@ TEST_F(SaveSharing, AnUnreadableSaveIsShownThenKeptAsideBeforeTheNextSaveReplace
     {
         Stage stage(1);
         frame(stage, 400, 300, false);
-        EXPECT_EQ(stage.messageWindow->visible, 0);
+        EXPECT_EQ(stage.messageWindow().visible, 0);
         EXPECT_EQ(RemarkPixels(), 0);
     }
     for (const UnreadableSave& c : cases) {
@@ -292,11 +292,11 @@ TEST_F(SaveSharing, AnUnreadableSaveIsShownThenKeptAsideBeforeTheNextSaveReplace
         Stage stage(1);
         frame(stage, 400, 300, false);
         // Said on screen, in the remark window, and the game starts anew.
-        EXPECT_EQ(stage.messageWindow->visible, 1) << c.name;
-        EXPECT_STREQ(stage.messageWindow->text, stage_texts::Text(stage_texts::Remark::SaveUnreadable))
+        EXPECT_EQ(stage.messageWindow().visible, 1) << c.name;
+        EXPECT_STREQ(stage.messageWindow().text, stage_texts::Text(stage_texts::Remark::SaveUnreadable))
             << c.name;
         EXPECT_GT(RemarkPixels(), 0) << c.name;
-        EXPECT_EQ(save_file::Serialise(*stage.world, *stage.inventory), initial) << c.name;
+        EXPECT_EQ(save_file::Serialise(stage.world(), stage.inventory()), initial) << c.name;
         // Left where it is until the player saves.
         EXPECT_EQ(ReadFile(save()), bad) << c.name;
         clickSave(stage);

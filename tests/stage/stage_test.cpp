@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/director_access.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 
@@ -45,33 +46,33 @@ TEST_F(StageTest, SaveIconHoverRegionIsStrictOnAllSides) {
 }
 
 TEST_F(StageTest, AClickShowsTheRemarkAndTheNextClickOnNothingHidesIt) {
-    const WorldObject* scoop = stage->world->find("scoop");  // a hotspot: hit by its rectangle
+    const WorldObject* scoop = stage->world().find("scoop");  // a hotspot: hit by its rectangle
     ASSERT_NE(scoop, nullptr);
     click(scoop->x + scoop->width / 2, scoop->y + scoop->height / 2);
-    EXPECT_EQ(stage->messageWindow->visible, 1);
-    EXPECT_EQ(stage->messageWindow->text, scoop->message);
-    EXPECT_EQ(stage->inventory->find("scoop")->owned, 1);  // the rule gave the shovel in the same frame
+    EXPECT_EQ(stage->messageWindow().visible, 1);
+    EXPECT_EQ(stage->messageWindow().text, scoop->message);
+    EXPECT_EQ(stage->inventory().find("scoop")->owned, 1);  // the rule gave the shovel in the same frame
     click(400, 100);
-    EXPECT_EQ(stage->messageWindow->visible, 0);
+    EXPECT_EQ(stage->messageWindow().visible, 0);
 }
 
 TEST_F(StageTest, WhileAnEventRunsTheWorldAndInventoryRestButSavingWorks) {
-    const WorldObject* scoop = stage->world->find("scoop");
+    const WorldObject* scoop = stage->world().find("scoop");
     click(scoop->x + 10, scoop->y + 10);
-    const char* remark = stage->messageWindow->text;
-    ASSERT_EQ(stage->messageWindow->visible, 1);
+    const char* remark = stage->messageWindow().text;
+    ASSERT_EQ(stage->messageWindow().visible, 1);
 
     // An event takes control away (event 2's timeline, far from any of its own changes).
-    stage->director->startEvent(2);
-    stage->director->eventPhase = EventPhase::kPictureBack;
-    const WorldObject* left = stage->world->find("left1");
+    test_support::DirectorAccess::startEvent(stage->director(), 2);
+    test_support::DirectorAccess::setEventPhase(stage->director(), EventPhase::kPictureBack);
+    const WorldObject* left = stage->world().find("left1");
     click(left->x + 10, left->y + 100);
-    EXPECT_EQ(stage->world->fade, 0) << "no scene change while the player has no control";
-    EXPECT_EQ(stage->cursor->current, 7);
-    EXPECT_EQ(stage->messageWindow->visible, 1) << "the remark is hidden, not cleared";
-    EXPECT_EQ(stage->messageWindow->text, remark);
+    EXPECT_EQ(stage->world().fade(), 0) << "no scene change while the player has no control";
+    EXPECT_EQ(stage->cursor().current, 7);
+    EXPECT_EQ(stage->messageWindow().visible, 1) << "the remark is hidden, not cleared";
+    EXPECT_EQ(stage->messageWindow().text, remark);
     frame(30, 30, false);  // resting on the item window does not open it
-    EXPECT_EQ(stage->inventory->open, 0);
+    EXPECT_EQ(stage->inventory().open, 0);
     click(765, 35);
     EXPECT_TRUE(std::filesystem::exists(directory() / "save.dat"));
 }

@@ -1,9 +1,11 @@
 // The Director's operations, its step order and its drawing, on the real World and Inventory.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "story/event_texts.h"
 #include "story_driver.h"
+#include "support/director_access.h"
 
 namespace {
 
@@ -16,117 +18,128 @@ using test_support::Red;
 class DirectorTest : public StoryFixture {};
 
 TEST_F(DirectorTest, StartsIdleWithControl) {
-    EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->eventPhase, EventPhase::kNone);
-    EXPECT_EQ(director->triggerDelay, 0);
-    EXPECT_EQ(director->fade, 0);
-    EXPECT_EQ(director->textShown, 0);
-    EXPECT_EQ(director->harmonicaLatch, 0);
+    EXPECT_EQ(director->eventType(), 0);
+    EXPECT_EQ(director->eventPhase(), EventPhase::kNone);
+    EXPECT_EQ(director->triggerDelay(), 0);
+    EXPECT_EQ(director->fade(), 0);
+    EXPECT_EQ(director->textShown(), 0);
+    EXPECT_EQ(director->harmonicaLatch(), 0);
     EXPECT_EQ(director->playerControl(), 1);
     EXPECT_EQ(director->gameCleared(), 0);
 }
 
 TEST_F(DirectorTest, ChangesReachTheWorldsObjectsTheInventorysItemsAndTheCloseUpView) {
-    director->hideObject("stick");
+    apply({effect::Hide("stick")});
     EXPECT_EQ(world->find("stick")->active, 0);
     EXPECT_EQ(world->find("stick")->shown, 0);
-    director->giveItem("ladder");
+    apply({effect::Give("ladder")});
     EXPECT_EQ(inventory->find("ladder")->owned, 1);
-    director->setCloseUp("gstick");
-    EXPECT_EQ(world->closeUpName, "gstick");
+    apply({effect::CloseUp("gstick")});
+    EXPECT_EQ(world->closeUpName(), "gstick");
     // Unknown keys change nothing and do not crash.
-    director->showObject("nothing");
-    director->giveItem("nothing");
-    EXPECT_FALSE(director->isShown("nothing"));
+    apply({effect::Show("nothing")});
+    apply({effect::Give("nothing")});
+    EXPECT_FALSE(test_support::DirectorAccess::isShown(*director, "nothing"));
+}
+
+TEST_F(DirectorTest, AStepReturnsItsChangesAndLeavesTheWorldAndTheInventoryAsTheyAre) {
+    const auto before = snapshot();
+    const std::vector<RuleEffect> changes = director->step(ItemId::None(), world->currentScene(), {"scoop"});
+    EXPECT_TRUE(changesSince(before).empty());
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].kind, RuleEffect::Kind::kGive);
+    EXPECT_EQ(changes[0].key, "scoop");
+    EXPECT_EQ(changes[1].kind, RuleEffect::Kind::kHide);
+    EXPECT_EQ(changes[1].key, "scoop");
+    apply(changes);
+    EXPECT_EQ(changesSince(before), Tokens("scoop 0/0, +scoop"));
 }
 
 TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
-    object("stick").clicked = 1;
-    EXPECT_TRUE(director->isClicked("stick"));
-    EXPECT_FALSE(director->isClicked("scoop"));
-    EXPECT_TRUE(director->isShown("stick"));
-    EXPECT_FALSE(director->isShown("tinori1"));
+    step({"stick"});
+    EXPECT_TRUE(test_support::DirectorAccess::isClicked(*director, "stick"));
+    EXPECT_FALSE(test_support::DirectorAccess::isClicked(*director, "scoop"));
+    EXPECT_TRUE(test_support::DirectorAccess::isShown(*director, "stick"));
+    EXPECT_FALSE(test_support::DirectorAccess::isShown(*director, "tinori1"));
 
-    director->step(ItemId::None(), world->currentScene);
-    EXPECT_TRUE(director->activeItem.isNone());
+    apply(director->step(ItemId::None(), world->currentScene(), {}));
+    EXPECT_TRUE(director->activeItem().isNone());
     for (const auto& [key, item] : inventory->items)
-        EXPECT_FALSE(ItemId(key).matches(director->activeItem)) << key;
-    director->step("scoop", world->currentScene);
-    EXPECT_TRUE(ItemId("scoop").matches(director->activeItem));
-    EXPECT_FALSE(ItemId("scoo").matches(director->activeItem));
-    EXPECT_EQ(director->currentScene, &world->currentScene);
+        EXPECT_FALSE(ItemId(key).matches(director->activeItem())) << key;
+    apply(director->step("scoop", world->currentScene(), {}));
+    EXPECT_TRUE(ItemId("scoop").matches(director->activeItem()));
+    EXPECT_FALSE(ItemId("scoo").matches(director->activeItem()));
+    EXPECT_EQ(director->currentScene(), &world->currentScene());
 
     // A key in neither table reads as not clicked and not shown, and changes nothing.
     auto before = snapshot();
-    EXPECT_FALSE(director->isClicked("nothing"));
-    EXPECT_FALSE(director->isShown("nothing"));
-    director->showObject("nothing");
-    director->giveItem("nothing");
-    director->takeItem("nothing");
+    EXPECT_FALSE(test_support::DirectorAccess::isClicked(*director, "nothing"));
+    EXPECT_FALSE(test_support::DirectorAccess::isShown(*director, "nothing"));
+    apply({effect::Show("nothing"), effect::Give("nothing"), effect::Take("nothing")});
     EXPECT_TRUE(changesSince(before).empty());
 }
 
 TEST_F(DirectorTest, OperationsChangeObjectsItemsAndTheCloseUpName) {
     struct Case {
-        void (*apply)(Director&);
+        RuleEffect change;
         const char* changes;
     };
     const Case cases[] = {
-        {[](Director& d) { d.hideObject("stick"); }, "stick 0/0"},
-        {[](Director& d) { d.showObject("tinori1"); }, "tinori1 1/1"},
-        {[](Director& d) { d.setObjectState("toSchool", 1, 0); }, "toSchool 1/0"},
-        {[](Director& d) { d.setObjectState("tp", 0, 1); }, "tp 0/1"},
-        {[](Director& d) { d.giveItem("coin"); }, "+coin"},
-        {[](Director& d) { d.setCloseUp("gstick"); }, "closeUp=gstick"},
+        {effect::Hide("stick"), "stick 0/0"},
+        {effect::Show("tinori1"), "tinori1 1/1"},
+        {effect::Set("toSchool", 1, 0), "toSchool 1/0"},
+        {effect::Set("tp", 0, 1), "tp 0/1"},
+        {effect::Give("coin"), "+coin"},
+        {effect::CloseUp("gstick"), "closeUp=gstick"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.changes);
         auto before = snapshot();
-        c.apply(*director);
+        apply({c.change});
         EXPECT_EQ(changesSince(before), Tokens(c.changes));
         restore(before);
     }
     own("coin");
     auto before = snapshot();
-    director->takeItem("coin");
+    apply({effect::Take("coin")});
     EXPECT_EQ(changesSince(before), Tokens("-coin"));
 }
 
 TEST_F(DirectorTest, FadesMoveInStepsOfThreeAndStopPastTheEnds) {
     int calls = 0;
-    while (director->fade < 255) {
-        director->fadeOutStep();
+    while (director->fade() < 255) {
+        test_support::DirectorAccess::fadeOutStep(*director);
         ++calls;
     }
     EXPECT_EQ(calls, 85);
-    director->fadeOutStep();
-    EXPECT_EQ(director->fade, 258);
-    director->fadeOutStep();
-    EXPECT_EQ(director->fade, 258);
+    test_support::DirectorAccess::fadeOutStep(*director);
+    EXPECT_EQ(director->fade(), 258);
+    test_support::DirectorAccess::fadeOutStep(*director);
+    EXPECT_EQ(director->fade(), 258);
     calls = 0;
-    while (director->fade > 0) {
-        director->fadeInStep();
+    while (director->fade() > 0) {
+        test_support::DirectorAccess::fadeInStep(*director);
         ++calls;
     }
     EXPECT_EQ(calls, 86);  // from 258
-    EXPECT_EQ(director->fade, 0);
-    director->fadeInStep();
-    EXPECT_EQ(director->fade, -3);
-    director->fadeInStep();
-    EXPECT_EQ(director->fade, -3);
+    EXPECT_EQ(director->fade(), 0);
+    test_support::DirectorAccess::fadeInStep(*director);
+    EXPECT_EQ(director->fade(), -3);
+    test_support::DirectorAccess::fadeInStep(*director);
+    EXPECT_EQ(director->fade(), -3);
 }
 
 TEST_F(DirectorTest, AStartedTextGetsItsFirstUpdateInTheSameStep) {
     const char* script = EventScript(2, EventText::kFirst);
-    director->startText(script);
-    EXPECT_EQ(director->textShown, 1);
-    EXPECT_EQ(director->textBox.script, script);
-    EXPECT_EQ(director->textBox.frameCounter, 0);
-    director->step(ItemId::None(), world->currentScene);
-    EXPECT_EQ(director->textBox.frameCounter, 1);
-    director->textShown = 0;
-    director->step(ItemId::None(), world->currentScene);
-    EXPECT_EQ(director->textBox.frameCounter, 1);  // not updated while hidden
+    test_support::DirectorAccess::startText(*director, script);
+    EXPECT_EQ(director->textShown(), 1);
+    EXPECT_EQ(director->textBox().script, script);
+    EXPECT_EQ(director->textBox().frameCounter, 0);
+    apply(director->step(ItemId::None(), world->currentScene(), {}));
+    EXPECT_EQ(director->textBox().frameCounter, 1);
+    test_support::DirectorAccess::setTextShown(*director, 0);
+    apply(director->step(ItemId::None(), world->currentScene(), {}));
+    EXPECT_EQ(director->textBox().frameCounter, 1);  // not updated while hidden
 }
 
 TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
@@ -135,15 +148,14 @@ TEST_F(DirectorTest, EventTriggersSeeTheRulesChangesOfTheSameStep) {
     select("stick");
     stepWithClick("nail");
     EXPECT_EQ(object("nail").shown, 0);
-    EXPECT_EQ(director->triggerDelay, 1);
+    EXPECT_EQ(director->triggerDelay(), 1);
 }
 
 TEST_F(DirectorTest, WaitCursorOnlyWhileThePlayerHasNoControl) {
-    cursor->current = 3;
-    director->step(ItemId::None(), world->currentScene);
+    frame(775, 300, false);  // over right1 of "entrance"
     EXPECT_EQ(cursor->current, 3);
-    director->startEvent(2);
-    director->step(ItemId::None(), world->currentScene);
+    test_support::DirectorAccess::startEvent(*director, 2);
+    frame(775, 300, false);
     EXPECT_EQ(cursor->current, 7);
 }
 
@@ -158,14 +170,12 @@ TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileSh
     test_support::WritePng(dir.file("white.png"), 800, 600, 0xFFFFFFFFu);
     test_support::WorkingDirectory cwd(dir.path());
     World world;
-    Inventory inventory;
-    Cursor cursor;
-    Director director(cursor, world, inventory);
+    Director director(world);
     const int white = LoadImageFile("white.png");
 
     auto drawn = [&](int fade, int textShown, int x, int y) {
-        director.fade = fade;
-        director.textShown = textShown;
+        test_support::DirectorAccess::setFade(director, fade);
+        test_support::DirectorAccess::setTextShown(director, textShown);
         SetDrawTarget(kBackBuffer);
         ClearDrawTarget();
         DrawImage(0, 0, white, true);
@@ -190,7 +200,7 @@ TEST_F(DirectorDrawTest, OverlayDarkensByTheClampedFadeAndTheTextBoxShowsWhileSh
     EXPECT_EQ(Green(drawn(0, 1, 400, 500)), 0);
     EXPECT_EQ(Blue(drawn(258, 1, 400, 500)), 0);
     // The blend mode is back to none afterwards: a later draw is not blended.
-    director.fade = 129;
+    test_support::DirectorAccess::setFade(director, 129);
     director.draw();
     DrawImage(0, 0, white, true);
     PresentFrame();

@@ -81,11 +81,11 @@ TEST_F(EventsTest, EachEventStartsOnThe52ndFrameOfItsCondition) {
         build();
         prepare(n);
         frames(51);
-        EXPECT_EQ(director->eventType, 0);
-        EXPECT_EQ(director->triggerDelay, 51);
+        EXPECT_EQ(director->eventType(), 0);
+        EXPECT_EQ(director->triggerDelay(), 51);
         EXPECT_EQ(playerControl(), 1);
         frame();
-        EXPECT_EQ(director->eventType, n);
+        EXPECT_EQ(director->eventType(), n);
         EXPECT_EQ(playerControl(), 0);
         EXPECT_EQ(cursor->current, 7);
     }
@@ -95,18 +95,18 @@ TEST_F(EventsTest, NoEventOutsideItsSceneOrWithoutItsCondition) {
     prepare(2);
     enter("entrance");
     frames(100);
-    EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->triggerDelay, 0);
+    EXPECT_EQ(director->eventType(), 0);
+    EXPECT_EQ(director->triggerDelay(), 0);
     // Event 3 needs both stains: with one of them it does not count.
     setState("tinori3", 1, 1);
     frames(100);
-    EXPECT_EQ(director->triggerDelay, 0);
+    EXPECT_EQ(director->triggerDelay(), 0);
     // The lock one digit off the combination does not open.
     prepare(7);
     setState(std::string{'3', kLockCombination[3]}, 0, 0);
     setState("30", 1, 1);
     frames(100);
-    EXPECT_EQ(director->eventType, 0);
+    EXPECT_EQ(director->eventType(), 0);
 }
 
 TEST_F(EventsTest, LeavingTheSceneKeepsTheDelayCounter) {
@@ -114,12 +114,12 @@ TEST_F(EventsTest, LeavingTheSceneKeepsTheDelayCounter) {
     frames(30);
     enter("entrance");
     frames(40);
-    EXPECT_EQ(director->triggerDelay, 30);
+    EXPECT_EQ(director->triggerDelay(), 30);
     enter("seesaw");
     frames(21);
-    EXPECT_EQ(director->eventType, 0);
+    EXPECT_EQ(director->eventType(), 0);
     frame();
-    EXPECT_EQ(director->eventType, 2);
+    EXPECT_EQ(director->eventType(), 2);
 }
 
 struct StepCase {
@@ -145,10 +145,10 @@ TEST_F(EventsTest, EventsOneToFiveRunTheirStepsFadesSoundsAndWorldChanges) {
         DeleteAllSounds();
         prepare(c.event);
         frames(52);
-        ASSERT_EQ(director->eventType, c.event);
-        EXPECT_EQ(director->textShown, 1);
-        EXPECT_EQ(director->textBox.script, EventScript(c.event, EventText::kFirst));
-        EXPECT_EQ(director->textBox.frameCounter, 1);  // updated in the frame it started
+        ASSERT_EQ(director->eventType(), c.event);
+        EXPECT_EQ(director->textShown(), 1);
+        EXPECT_EQ(director->textBox().script, EventScript(c.event, EventText::kFirst));
+        EXPECT_EQ(director->textBox().frameCounter, 1);  // updated in the frame it started
 
         // Frames spent in each phase, by the phase whose row ran; checks made along the way.
         using P = EventPhase;
@@ -156,22 +156,22 @@ TEST_F(EventsTest, EventsOneToFiveRunTheirStepsFadesSoundsAndWorldChanges) {
         std::map<EventPhase, int> framesAt;
         bool firstFadeInFrame = true;
         int guard = 0;
-        while (director->eventType == c.event && ++guard < 5000) {
-            const EventPhase phase = director->eventPhase;
+        while (director->eventType() == c.event && ++guard < 5000) {
+            const EventPhase phase = director->eventPhase();
             frame();
             ++framesAt[phase];
-            const EventPhase now = director->eventPhase;
+            const EventPhase now = director->eventPhase();
             if (phase == P::kReadFirstLine && now == P::kFadeToBlack) {
-                EXPECT_EQ(director->textBox.finished, 1);
+                EXPECT_EQ(director->textBox().finished, 1);
             }
             if (phase >= P::kFadeToBlack && phase < P::kSecondLine) {
-                EXPECT_EQ(director->textShown, 0) << static_cast<int>(phase);
+                EXPECT_EQ(director->textShown(), 0) << static_cast<int>(phase);
             }
             if (phase == P::kFadeToBlack && now == P::kFadeToBlack) {
                 EXPECT_FALSE(platform_testing::IsPlaying(kFootstepsSound));
             }
             if (phase == P::kFadeToBlack && now == P::kBlack) {
-                EXPECT_EQ(director->fade, 255);
+                EXPECT_EQ(director->fade(), 255);
                 EXPECT_EQ(platform_testing::IsPlaying(kFootstepsSound), c.footsteps);
             }
             if (phase == P::kBlack) {
@@ -180,11 +180,11 @@ TEST_F(EventsTest, EventsOneToFiveRunTheirStepsFadesSoundsAndWorldChanges) {
             if (phase == P::kFadeBackIn && firstFadeInFrame) {
                 // Made in the first frame of the fade-in, while the screen is still black.
                 firstFadeInFrame = false;
-                EXPECT_EQ(director->fade, 252);
+                EXPECT_EQ(director->fade(), 252);
                 EXPECT_EQ(changesSince(beforeChange), Tokens(c.worldChange));
             }
             if (phase == P::kSecondLine) {
-                EXPECT_EQ(director->textBox.script, EventScript(c.event, EventText::kSecond));
+                EXPECT_EQ(director->textBox().script, EventScript(c.event, EventText::kSecond));
             }
         }
         EXPECT_EQ(framesAt[P::kFadeToBlack], 85);
@@ -196,15 +196,15 @@ TEST_F(EventsTest, EventsOneToFiveRunTheirStepsFadesSoundsAndWorldChanges) {
         EXPECT_GT(framesAt[P::kReadSecondLine], 0);
         EXPECT_EQ(framesAt[P::kEnd], 1);
 
-        EXPECT_EQ(director->eventType, 0);
-        EXPECT_EQ(director->eventPhase, EventPhase::kNone);
-        EXPECT_EQ(director->textShown, 0);
-        EXPECT_EQ(director->fade, 0);
+        EXPECT_EQ(director->eventType(), 0);
+        EXPECT_EQ(director->eventPhase(), EventPhase::kNone);
+        EXPECT_EQ(director->textShown(), 0);
+        EXPECT_EQ(director->fade(), 0);
         EXPECT_EQ(playerControl(), 1);
         // Its own world change makes its condition false: it never happens again.
         frames(120);
-        EXPECT_EQ(director->eventType, 0);
-        EXPECT_EQ(director->triggerDelay, 0);
+        EXPECT_EQ(director->eventType(), 0);
+        EXPECT_EQ(director->triggerDelay(), 0);
     }
 }
 
@@ -220,53 +220,52 @@ class HarmonicaEventTest : public EventsTest {
         setState("4y", 1, 1);
         own("humen");
         select("harmonica");
-        world->closeUpOpen = 1;
-        world->closeUpName = "humen";
+        world->openCloseUpView("humen");
     }
 };
 
 TEST_F(HarmonicaEventTest, StartsFiftyFramesAfterTheClickAnywhereAndPlaysThrough) {
     stepWithClick("humen_a");
-    EXPECT_EQ(director->harmonicaLatch, 1);
-    EXPECT_EQ(director->triggerDelay, 1);
+    EXPECT_EQ(director->harmonicaLatch(), 1);
+    EXPECT_EQ(director->triggerDelay(), 1);
     enter("gate");  // the player walks on; the event follows him
     frames(48);
-    EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->triggerDelay, 49);
+    EXPECT_EQ(director->eventType(), 0);
+    EXPECT_EQ(director->triggerDelay(), 49);
     frame();
-    EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->triggerDelay, 50);
-    EXPECT_EQ(world->closeUpOpen, 1);
+    EXPECT_EQ(director->eventType(), 0);
+    EXPECT_EQ(director->triggerDelay(), 50);
+    EXPECT_EQ(world->closeUpOpen(), 1);
     frame();
-    ASSERT_EQ(director->eventType, 6);
-    EXPECT_EQ(director->harmonicaLatch, 0);
-    EXPECT_EQ(world->closeUpOpen, 0);  // closed at once
-    EXPECT_EQ(director->textBox.script, EventScript(6, EventText::kFirst));
+    ASSERT_EQ(director->eventType(), 6);
+    EXPECT_EQ(director->harmonicaLatch(), 0);
+    EXPECT_EQ(world->closeUpOpen(), 0);  // closed at once
+    EXPECT_EQ(director->textBox().script, EventScript(6, EventText::kFirst));
 
     const story_test::Snapshot beforeChange = snapshot();
     using P = EventPhase;
     std::map<EventPhase, int> framesAt;
     int guard = 0;
-    while (director->eventType == 6 && ++guard < 5000) {
-        const EventPhase phase = director->eventPhase;
+    while (director->eventType() == 6 && ++guard < 5000) {
+        const EventPhase phase = director->eventPhase();
         frame();
         ++framesAt[phase];
-        const EventPhase now = director->eventPhase;
+        const EventPhase now = director->eventPhase();
         if (phase == P::kReadFirstLine && now == P::kPlayTune) {
-            EXPECT_EQ(director->textBox.finished, 1);
+            EXPECT_EQ(director->textBox().finished, 1);
         }
         if (phase == P::kPlayTune) {
             EXPECT_TRUE(platform_testing::IsPlaying(kHarmonicaTune));
-            EXPECT_EQ(director->textShown, 0);
+            EXPECT_EQ(director->textShown(), 0);
         }
         if (phase == P::kTune) {
-            EXPECT_EQ(director->fade, 0);  // the tune is not faded
+            EXPECT_EQ(director->fade(), 0);  // the tune is not faded
         }
         if (phase == P::kSecondLine) {
-            EXPECT_EQ(director->textBox.script, EventScript(6, EventText::kSecond));
+            EXPECT_EQ(director->textBox().script, EventScript(6, EventText::kSecond));
         }
         if (phase == P::kFadeToBlack && now == P::kBlack) {
-            EXPECT_EQ(director->fade, 255);
+            EXPECT_EQ(director->fade(), 255);
             EXPECT_TRUE(platform_testing::IsPlaying(kFootstepsSound));
             EXPECT_FALSE(platform_testing::IsPlaying(kHarmonicaTune));  // one slot for both
         }
@@ -287,7 +286,7 @@ TEST_F(HarmonicaEventTest, StartsFiftyFramesAfterTheClickAnywhereAndPlaysThrough
     EXPECT_EQ(framesAt[P::kEnd], 1);
     EXPECT_EQ(framesAt.count(P::kSettle), 0u);
     EXPECT_EQ(playerControl(), 1);
-    EXPECT_EQ(director->fade, 0);
+    EXPECT_EQ(director->fade(), 0);
 }
 
 // Every part of the condition counts: one sign in another colour, another item or none, another scene, or no
@@ -325,25 +324,24 @@ TEST_F(HarmonicaEventTest, NothingHappensUnlessEveryPartOfTheConditionHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         play(c);
-        EXPECT_EQ(director->harmonicaLatch, 0);
-        EXPECT_EQ(director->eventType, 0);
+        EXPECT_EQ(director->harmonicaLatch(), 0);
+        EXPECT_EQ(director->eventType(), 0);
         EXPECT_FALSE(platform_testing::IsPlaying(kHarmonicaTune));
         EXPECT_EQ(item("harmonica").owned, 1);
     }
     // The same steps with the whole condition met start it, so each case above fails for its own reason.
     play({"all met", {}, {}, "harmonica", "street", "humen_a"});
-    EXPECT_NE(director->eventType, 0);
-    EXPECT_EQ(director->eventType, 6);
+    EXPECT_NE(director->eventType(), 0);
+    EXPECT_EQ(director->eventType(), 6);
 }
 
 TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
     stepWithClick("humen_a");
     frames(49);
-    // The player clicks the music again just as the event starts; the World keeps that flag for the whole
-    // event, as it is not updated while the player has no control.
-    object("humen_a").clicked = 1;
-    director->step(inventory->activeItemId(), world->currentScene);
-    ASSERT_EQ(director->eventType, 6);
+    // The player clicks the music again just as the event starts, and the same click comes with every step
+    // of the event: none of them counts while the player has no control.
+    step({"humen_a"});
+    ASSERT_EQ(director->eventType(), 6);
     // The row of the state list the event is in: it only ever moves forward.
     auto rowOf = [](EventPhase phase) {
         const auto rows = EventPhases(kHarmonicaEvent);
@@ -353,37 +351,37 @@ TEST_F(HarmonicaEventTest, AClickInTheFrameTheEventStartsDoesNotReplayIt) {
         return -1;
     };
     int guard = 0;
-    int furthest = rowOf(director->eventPhase);
+    int furthest = rowOf(director->eventPhase());
     bool waitedForText = true;
     FrameInput textInput;
-    while (director->eventType == 6 && ++guard < 5000) {
-        const EventPhase phase = director->eventPhase;
-        director->step(inventory->activeItemId(), world->currentScene, textInput);
-        textInput.anyHeld = director->textBox.waiting == 1;
-        if (phase == EventPhase::kReadFirstLine && director->eventPhase == EventPhase::kPlayTune &&
-            director->textBox.finished != 1) {
+    while (director->eventType() == 6 && ++guard < 5000) {
+        const EventPhase phase = director->eventPhase();
+        step({"humen_a"}, textInput);
+        textInput.anyHeld = director->textBox().waiting == 1;
+        if (phase == EventPhase::kReadFirstLine && director->eventPhase() == EventPhase::kPlayTune &&
+            director->textBox().finished != 1) {
             waitedForText = false;
         }
-        if (director->eventType == 6) {
-            EXPECT_GE(rowOf(director->eventPhase), furthest) << "the event started again";
-            furthest = std::max(furthest, rowOf(director->eventPhase));
+        if (director->eventType() == 6) {
+            EXPECT_GE(rowOf(director->eventPhase()), furthest) << "the event started again";
+            furthest = std::max(furthest, rowOf(director->eventPhase()));
         }
     }
     EXPECT_TRUE(waitedForText);
-    EXPECT_EQ(director->eventType, 0);
-    EXPECT_EQ(director->harmonicaLatch, 0);
+    EXPECT_EQ(director->eventType(), 0);
+    EXPECT_EQ(director->harmonicaLatch(), 0);
     EXPECT_EQ(item("harmonica").owned, 0);
     frames(120);
-    EXPECT_EQ(director->eventType, 0);
+    EXPECT_EQ(director->eventType(), 0);
 }
 
 TEST_F(EventsTest, TheLastEventFadesOutClearsTheGameAndKeepsControl) {
     prepare(7);
     frames(52);
-    ASSERT_EQ(director->eventType, 7);
-    EXPECT_EQ(director->textShown, 0);
+    ASSERT_EQ(director->eventType(), 7);
+    EXPECT_EQ(director->textShown(), 0);
     int fading = 1;  // the start frame already stepped the fade
-    while (director->fade < 255 && fading < 200) {
+    while (director->fade() < 255 && fading < 200) {
         frame();
         ++fading;
     }
@@ -394,8 +392,8 @@ TEST_F(EventsTest, TheLastEventFadesOutClearsTheGameAndKeepsControl) {
     frames(300);
     EXPECT_EQ(gameCleared(), 1);
     EXPECT_EQ(playerControl(), 0);
-    EXPECT_EQ(director->eventType, 7);
-    EXPECT_EQ(director->fade, 255);
+    EXPECT_EQ(director->eventType(), 7);
+    EXPECT_EQ(director->fade(), 255);
     EXPECT_FALSE(platform_testing::IsPlaying(kFootstepsSound));
 }
 

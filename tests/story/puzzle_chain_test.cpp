@@ -32,12 +32,12 @@ class PuzzleChainTest : public StoryFixture {
         pointer.x = x;
         pointer.y = y;
         std::vector<std::string> keys;
-        for (const auto& [key, o] : world->objects) {
+        for (const auto& [key, o] : world->objects()) {
             bool hit = false;
-            if (world->closeUpOpen == 1) {
-                hit = *o->scene == '\0' && o->closeUpName == world->closeUpName && o->shown == 1 &&
+            if (world->closeUpOpen() == 1) {
+                hit = *o->scene == '\0' && o->closeUpName == world->closeUpName() && o->shown == 1 &&
                       o->isHit(pointer);
-            } else if (world->currentScene == o->scene && o->active == 1) {
+            } else if (world->currentScene() == o->scene && o->active == 1) {
                 hit = o->shown == 1 ? o->isHit(pointer) : o->isInRect(pointer);
             }
             if (hit) keys.push_back(key);
@@ -82,7 +82,7 @@ class PuzzleChainTest : public StoryFixture {
     // A place where a click reaches nothing, inside the close-up frame while the view is open (so that the
     // click leaves it open) and away from the item window.
     Point neutralPlace() {
-        const bool view = world->closeUpOpen == 1;
+        const bool view = world->closeUpOpen() == 1;
         for (int y = view ? 110 : 80; y < (view ? 500 : 600); y += 10) {
             for (int x = view ? 110 : 80; x < (view ? 700 : 800); x += 10) {
                 if (underMouse(x, y).empty()) return {x, y};
@@ -106,19 +106,19 @@ class PuzzleChainTest : public StoryFixture {
             markedWithoutPicture.insert(key);
             const Point spot = neutralPlace();
             test_support::SetFrameMouse(input, spot.x, spot.y, true);
-            world->update(*cursor, input, inventory->open, inventory->activeItemId());
-            object(key).clicked = 1;
-            world->updateMessage(*messageWindow, input, inventory->activeItemId());
+            WorldFrame marked = world->update(input, inventory->open, inventory->activeItemId());
+            marked.clicked.push_back(key);
             inventory->handleClick(input);
             inventory->advancePickup();
-            director->step(inventory->activeItemId(), world->currentScene);
+            step(marked.clicked);
         }
         frame(input.x, input.y, false);
     }
 
     // Waits for the running scene change and any event to end.
     void settle() {
-        for (int i = 0; i < 5000 && (playerControl() == 0 || world->fadingIn == 1 || world->fade > 0); ++i)
+        for (int i = 0; i < 5000 && (playerControl() == 0 || world->fadingIn() == 1 || world->fade() > 0);
+             ++i)
             frame();
         ASSERT_EQ(playerControl(), 1);
     }
@@ -128,12 +128,12 @@ class PuzzleChainTest : public StoryFixture {
         SCOPED_TRACE("go to " + scene);
         settle();
         std::map<std::string, std::string> cameBy;  // scene -> exit key
-        std::deque<std::string> queue{world->currentScene};
-        std::set<std::string> seen{world->currentScene};
+        std::deque<std::string> queue{world->currentScene()};
+        std::set<std::string> seen{world->currentScene()};
         while (!queue.empty()) {
             std::string at = queue.front();
             queue.pop_front();
-            for (const auto& [key, o] : world->objects) {
+            for (const auto& [key, o] : world->objects()) {
                 if (o->targetScene == nullptr || o->active != 1 || at != o->scene) continue;
                 if (seen.insert(o->targetScene).second) {
                     cameBy[o->targetScene] = key;
@@ -143,14 +143,14 @@ class PuzzleChainTest : public StoryFixture {
         }
         ASSERT_TRUE(seen.count(scene)) << "no open way";
         std::vector<std::string> exits;
-        for (std::string at = scene; at != world->currentScene; at = object(cameBy[at]).scene) {
+        for (std::string at = scene; at != world->currentScene(); at = object(cameBy[at]).scene) {
             exits.insert(exits.begin(), cameBy[at]);
         }
         for (const std::string& exit : exits) {
             click(exit);
             const std::string target = object(exit).targetScene;
-            for (int i = 0; i < 200 && world->currentScene != target; ++i) frame();
-            ASSERT_EQ(world->currentScene, target);
+            for (int i = 0; i < 200 && world->currentScene() != target; ++i) frame();
+            ASSERT_EQ(world->currentScene(), target);
             settle();
         }
     }
@@ -161,21 +161,21 @@ class PuzzleChainTest : public StoryFixture {
             frame(36, 36, true);
             frame(36, 36, false);
         }
-        ASSERT_EQ(world->closeUpOpen, 1);
-        ASSERT_EQ(world->closeUpName, inventory->activeItemId().key());
+        ASSERT_EQ(world->closeUpOpen(), 1);
+        ASSERT_EQ(world->closeUpName(), inventory->activeItemId().key());
     }
     void closeCloseUp() {
         frame(780, 580, true);
         frame(780, 580, false);
-        ASSERT_EQ(world->closeUpOpen, 0);
+        ASSERT_EQ(world->closeUpOpen(), 0);
     }
 
     // Plays on until event n has started and ended.
     void expectEvent(int n) {
         SCOPED_TRACE("event " + std::to_string(n));
         int i = 0;
-        while (director->eventType != n && i++ < 400) frame();
-        ASSERT_EQ(director->eventType, n);
+        while (director->eventType() != n && i++ < 400) frame();
+        ASSERT_EQ(director->eventType(), n);
         if (n != kFinalEvent) settle();
     }
 
@@ -271,8 +271,8 @@ TEST_F(PuzzleChainTest, FromANewGameToTheClearedGame) {
     click("stick1");
     ASSERT_TRUE(owned("gstick"));
     ASSERT_FALSE(owned("stick"));
-    ASSERT_EQ(world->closeUpName, "gstick");
-    ASSERT_EQ(world->closeUpOpen, 1);
+    ASSERT_EQ(world->closeUpName(), "gstick");
+    ASSERT_EQ(world->closeUpOpen(), 1);
     closeCloseUp();
 
     // 11. The painted bar fills the gap in the climbing frame; event 5 leaves the sheet music.

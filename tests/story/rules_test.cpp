@@ -6,6 +6,7 @@
 #include <string>
 
 #include "story_driver.h"
+#include "support/director_access.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ TEST_F(RulesTest, TableHasTheSeventySevenRulesInOrder) {
             EXPECT_NE(inventory->find(rule.requiredItem.key()), nullptr);
         }
         for (const RuleEffect& effect : rule.effects) {
-            bool isItem = effect.kind == RuleEffect::kGive || effect.kind == RuleEffect::kTake ||
-                          effect.kind == RuleEffect::kSetCloseUp;
+            bool isItem = effect.kind == RuleEffect::Kind::kGive || effect.kind == RuleEffect::Kind::kTake ||
+                          effect.kind == RuleEffect::Kind::kSetCloseUp;
             EXPECT_TRUE(isItem ? inventory->find(effect.key) != nullptr : world->find(effect.key) != nullptr)
                 << rule.object << " -> " << effect.key;
         }
@@ -94,8 +95,7 @@ TEST_F(RulesTest, TableHasTheSeventySevenRulesInOrder) {
 }
 
 TEST_F(RulesTest, EachRuleFiresWithItsItemAndOnlyWithIt) {
-    world->closeUpOpen = 1;  // rule 14 is used in the iron bar's close-up view, which stays open
-    world->closeUpName = "stick";
+    world->openCloseUpView("stick");  // rule 14 is used in the iron bar's close-up view, which stays open
     const story_test::Snapshot initial = snapshot();
     for (const RuleCase& c : kRuleCases) {
         SCOPED_TRACE(c.clicked);
@@ -157,30 +157,23 @@ TEST_F(RulesTest, AnItemGivenByARuleDoesNotSatisfyALaterRuleInTheSameFrame) {
     // The saw cuts the bar (rule 7) and the nails are clicked in the same frame: rule 8 needs the bar active,
     // and this frame's active item is still the saw.
     select("nokogiri");
-    object("stick").clicked = 1;
-    object("nail").clicked = 1;
     auto before = snapshot();
-    director->step(inventory->activeItemId(), world->currentScene);
+    step({"nail", "stick"});
     EXPECT_EQ(changesSince(before), Tokens("stick 0/0, +stick"));
     // The shovel picked up with the buried spot clicked in the same frame yields nothing there.
     inventory->activeItem = nullptr;
-    object("stick").clicked = 0;
-    object("nail").clicked = 0;
-    object("scoop").clicked = 1;
-    object("pintetu").clicked = 1;
     before = snapshot();
-    director->step(inventory->activeItemId(), world->currentScene);
+    step({"pintetu", "scoop"});
     EXPECT_EQ(changesSince(before), Tokens("scoop 0/0, +scoop"));
 }
 
 TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
     own("stick");
     select("paint");
-    world->closeUpOpen = 1;
-    world->closeUpName = "stick";
+    world->openCloseUpView("stick");
     stepWithClick("stick1");
-    EXPECT_EQ(world->closeUpName, "gstick");
-    EXPECT_EQ(world->closeUpOpen, 1);
+    EXPECT_EQ(world->closeUpName(), "gstick");
+    EXPECT_EQ(world->closeUpOpen(), 1);
     // The active item that was taken stays this frame's name until the Inventory's next click handling.
     EXPECT_EQ(inventory->activeItemId().key(), "paint");
     inventory->handleClick(input);
@@ -188,16 +181,14 @@ TEST_F(RulesTest, Rule14SwitchesTheOpenCloseUpViewToThePaintedBar) {
 }
 
 TEST_F(RulesTest, ClicksAreIgnoredWhileThePlayerHasNoControl) {
-    director->startEvent(2);
-    object("scoop").clicked = 1;
-    object("1g").clicked = 1;
+    test_support::DirectorAccess::startEvent(*director, 2);
     auto before = snapshot();
-    for (int i = 0; i < 3; ++i) director->step(ItemId::None(), world->currentScene);
+    for (int i = 0; i < 3; ++i) apply(director->step(ItemId::None(), world->currentScene(), {"1g", "scoop"}));
     EXPECT_TRUE(changesSince(before).empty());
-    EXPECT_FALSE(director->isClicked("scoop"));
+    EXPECT_FALSE(test_support::DirectorAccess::isClicked(*director, "scoop"));
     build();  // the same click with control
-    object("scoop").clicked = 1;
-    EXPECT_TRUE(director->isClicked("scoop"));
+    apply(director->step(ItemId::None(), world->currentScene(), {"scoop"}));
+    EXPECT_TRUE(test_support::DirectorAccess::isClicked(*director, "scoop"));
 }
 
 TEST_F(RulesTest, ARealClickOnAHotspotFiresItsRuleOnce) {

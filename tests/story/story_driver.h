@@ -10,11 +10,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "stage/stage.h"
+#include "story/effect.h"
 #include "support/headless.h"
+#include "support/world_access.h"
 #include "ui/frame_input.h"
 
 namespace story_test {
@@ -32,9 +35,9 @@ class StoryFixture : public test_support::Headless {
   protected:
     std::unique_ptr<Stage> stage;
     World* world = nullptr;
-    Cursor* cursor = nullptr;
+    const Cursor* cursor = nullptr;
     Inventory* inventory = nullptr;
-    MessageWindow* messageWindow = nullptr;
+    const MessageWindow* messageWindow = nullptr;
     Director* director = nullptr;
     FrameInput input;
     // Answer every click wait of the text box with a short press, as a player would.
@@ -59,18 +62,18 @@ class StoryFixture : public test_support::Headless {
     void build() {
         stage.reset();
         stage = std::make_unique<Stage>(0);
-        world = stage->world.get();
-        cursor = stage->cursor.get();
-        inventory = stage->inventory.get();
-        messageWindow = stage->messageWindow.get();
-        director = stage->director.get();
+        world = &stage->world();
+        cursor = &stage->cursor();
+        inventory = &stage->inventory();
+        messageWindow = &stage->messageWindow();
+        director = &stage->director();
     }
 
     std::int32_t playerControl() const { return stage->playerControl(); }
     std::int32_t gameCleared() const { return stage->gameCleared(); }
 
     WorldObject& object(const std::string& key) {
-        WorldObject* found = world->find(key);
+        WorldObject* found = test_support::WorldAccess::find(*world, key);
         EXPECT_NE(found, nullptr) << key;
         static WorldObject none;
         return found ? *found : none;
@@ -90,13 +93,14 @@ class StoryFixture : public test_support::Headless {
         own(key);
         inventory->activeItem = inventory->find(key);
     }
-    void enter(const std::string& scene) { world->currentScene = scene; }
+    void enter(const std::string& scene) { world->showScene(scene); }
 
     // One frame of the Stage's update with the mouse at (x, y) and the left button down or up; the frame's
     // input follows the click rule.
     void frame(int x, int y, bool leftDown) {
         test_support::SetFrameMouse(input, x, y, leftDown);
-        bool press = leftDown || (answerTexts && director->textShown == 1 && director->textBox.waiting == 1);
+        bool press =
+            leftDown || (answerTexts && director->textShown() == 1 && director->textBox().waiting == 1);
         input.anyHeld = press;
         stage->update(input);
     }
@@ -105,20 +109,24 @@ class StoryFixture : public test_support::Headless {
         for (int i = 0; i < count; ++i) frame();
     }
 
+    // A Director step alone, with the given objects clicked, and its changes made as the Stage makes them.
+    void step(const std::vector<std::string>& clicked = {}, const FrameInput& textInput = FrameInput{}) {
+        apply(director->step(inventory->activeItemId(), world->currentScene(), clicked, textInput));
+    }
+    void apply(const std::vector<RuleEffect>& changes) {
+        for (const RuleEffect& change : changes) ApplyEffect(change, *world, *inventory);
+    }
     // A Director step alone, with only the given object clicked: the rules' view of one click.
     void stepWithClick(const std::string& key) {
-        for (auto& [k, o] : world->objects) o->clicked = 0;
-        if (!key.empty()) object(key).clicked = 1;
-        director->step(inventory->activeItemId(), world->currentScene);
-        if (!key.empty()) object(key).clicked = 0;
+        step(key.empty() ? std::vector<std::string>{} : std::vector<std::string>{key});
     }
 
     Snapshot snapshot() const {
         Snapshot s;
-        for (const auto& [key, o] : world->objects) s.objects[key] = {o->active, o->shown};
+        for (const auto& [key, o] : world->objects()) s.objects[key] = {o->active, o->shown};
         for (const auto& [key, i] : inventory->items) s.items[key] = {i->owned, i->pickupFrame};
-        s.closeUpName = world->closeUpName;
-        s.closeUpOpen = world->closeUpOpen;
+        s.closeUpName = world->closeUpName();
+        s.closeUpOpen = world->closeUpOpen();
         return s;
     }
     void restore(const Snapshot& s) {
@@ -127,8 +135,8 @@ class StoryFixture : public test_support::Headless {
             item(key).owned = v.first;
             item(key).pickupFrame = v.second;
         }
-        world->closeUpName = s.closeUpName;
-        world->closeUpOpen = s.closeUpOpen;
+        world->showCloseUpsOf(s.closeUpName);
+        test_support::WorldAccess::setCloseUpOpen(*world, s.closeUpOpen);
         inventory->activeItem = nullptr;
     }
 

@@ -178,7 +178,7 @@ TEST_F(WorldContentTest, HoldsTheObjectsOfTheFourKindsInByteOrder) {
     World world;
     std::vector<std::string> keys;
     int counts[4] = {};
-    for (const auto& [key, object] : world.objects) {
+    for (const auto& [key, object] : world.objects()) {
         keys.push_back(key);
         ++counts[static_cast<int>(KindOf(*object))];
     }
@@ -187,19 +187,18 @@ TEST_F(WorldContentTest, HoldsTheObjectsOfTheFourKindsInByteOrder) {
     EXPECT_EQ(counts[static_cast<int>(Kind::kHotspot)], 7);
     EXPECT_EQ(counts[static_cast<int>(Kind::kExit)], 20);
     EXPECT_EQ(counts[static_cast<int>(Kind::kCloseUp)], 18);
-    EXPECT_EQ(world.currentScene, "entrance");
-    EXPECT_EQ(world.fade, 0);
-    EXPECT_EQ(world.closeUpOpen, 0);
-    EXPECT_EQ(world.clickTimer, 0);
-    EXPECT_TRUE(world.closeUpName.empty());
+    EXPECT_EQ(world.currentScene(), "entrance");
+    EXPECT_EQ(world.fade(), 0);
+    EXPECT_EQ(world.closeUpOpen(), 0);
+    EXPECT_EQ(world.clickTimer(), 0);
+    EXPECT_TRUE(world.closeUpName().empty());
 }
 
 TEST_F(WorldContentTest, EachKindKeepsTheValuesItsConstructorFixes) {
     World world;
-    for (const auto& [key, object] : world.objects) {
+    for (const auto& [key, object] : world.objects()) {
         SCOPED_TRACE(key);
         const Kind kind = KindOf(*object);
-        EXPECT_EQ(object->clicked, 0);
         EXPECT_EQ(object->closeUpName.empty(), kind != Kind::kCloseUp);
         if (kind == Kind::kPicture || kind == Kind::kCloseUp) {
             EXPECT_EQ(std::string(object->imagePath).rfind("data/image/object/", 0), 0u);
@@ -255,7 +254,7 @@ TEST_F(WorldContentTest, ScenesHaveTheirBackgroundAndExitsLeadToScenes) {
         EXPECT_EQ(background->shown, 1);
         EXPECT_EQ(background->message, nullptr);
     }
-    for (const auto& [key, object] : world.objects) {
+    for (const auto& [key, object] : world.objects()) {
         SCOPED_TRACE(key);
         if (KindOf(*object) != Kind::kCloseUp) {
             EXPECT_TRUE(isScene(object->scene));
@@ -375,7 +374,7 @@ TEST_F(WorldContentTest, RowsCarryTheirExactValues) {
     std::set<std::string> keys;
     for (const Row& row : kRows) keys.insert(row.key);
     EXPECT_EQ(keys.size(), std::size(kRows));
-    EXPECT_EQ(std::size(kRows) + 40 + 16, world.objects.size());
+    EXPECT_EQ(std::size(kRows) + 40 + 16, world.objects().size());
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.key);
         const WorldObject* object = world.find(row.key);

@@ -1,6 +1,7 @@
 // The World frame by frame: hover and click, the scene change, the close-up view, remarks and drawing.
 #include "world/world.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,8 +9,8 @@
 
 #include "platform/sjis.h"
 #include "support/headless.h"
-#include "ui/cursor.h"
-#include "ui/message_window.h"
+#include "support/world_access.h"
+#include "ui/frame_input.h"
 
 namespace {
 
@@ -24,12 +25,11 @@ class WorldTest : public test_support::Headless {
   protected:
     TempDir dir;
     WorkingDirectory cwd{dir.path()};
-    std::unique_ptr<Cursor> cursor;
     FrameInput input;
+    WorldFrame last;  // what the last update decided
 
-    void SetUp() override {
-        Headless::SetUp();
-        cursor = std::make_unique<Cursor>();
+    bool Clicked(const std::string& key) const {
+        return std::find(last.clicked.begin(), last.clicked.end(), key) != last.clicked.end();
     }
 
     static void Picture(const std::string& file, int width, int height, std::uint32_t argb) {
@@ -40,7 +40,7 @@ class WorldTest : public test_support::Headless {
     void Frame(World& world, int x, int y, bool down, const ItemId& item = ItemId::None(),
                int itemWindow = 0) {
         test_support::SetFrameMouse(input, x, y, down);
-        world.update(*cursor, input, itemWindow, item);
+        last = world.update(input, itemWindow, item);
     }
     // A click: one frame in which the input reports a fresh press at (x, y), as the frame loop does for the
     // first frame of a left-button press.
@@ -49,10 +49,10 @@ class WorldTest : public test_support::Headless {
         input.y = y;
         input.clicked = 1;
         input.held = 1;
-        world.update(*cursor, input, itemWindow, item);
+        last = world.update(input, itemWindow, item);
     }
     static void Add(World& world, const std::string& key, WorldObject object) {
-        world.objects[key] = std::make_unique<WorldObject>(std::move(object));
+        test_support::WorldAccess::objects(world)[key] = std::make_unique<WorldObject>(std::move(object));
     }
 };
 
@@ -72,11 +72,11 @@ TEST_F(WorldTest, NewGameEntranceReactsToStickScoopAndTheTwoSideExits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         Frame(world, c.x, c.y, false);
-        EXPECT_EQ(cursor->current, c.cursor);
+        EXPECT_EQ(last.cursor, c.cursor);
     }
-    world.find("toSchool")->active = 1;
+    test_support::WorldAccess::find(world, "toSchool")->active = 1;
     Frame(world, 600, 300, false);
-    EXPECT_EQ(cursor->current, 6);
+    EXPECT_EQ(last.cursor, 6);
 }
 
 // Overlapping objects of one scene: what the cursor shows and which objects a click marks.
@@ -92,7 +92,7 @@ class WorldHoverTest : public WorldTest {
             for (int x = 0; x < 10; ++x) half[y * 20 + x] = 0xFFFF0000u;
         WritePng("data/image/object/half.png", 20, 20, half);
         world = std::make_unique<World>();
-        world->objects.clear();
+        test_support::WorldAccess::objects(*world).clear();
         Add(*world, "a", WorldObject::hotspot("entrance", 100, 100, 2, 1, "A", 200, 200, "paint", "use A"));
         Add(*world, "b", WorldObject::hotspot("entrance", 100, 100, 1, 1, "B", 200, 200, "", ""));
         Add(*world, "k", WorldObject::hotspot("entrance", 100, 250, 2, 1, "K", 50, 50, "", ""));
@@ -127,78 +127,75 @@ TEST_F(WorldHoverTest, CursorShowsTheHighestLayerThenTheGreatestKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.item);
         Frame(*world, c.x, c.y, false, c.item);
-        EXPECT_EQ(cursor->current, c.cursor);
+        EXPECT_EQ(last.cursor, c.cursor);
     }
     // Not shown: the rectangle counts, transparent or not.
-    world->find("p")->shown = 0;
+    test_support::WorldAccess::find(*world, "p")->shown = 0;
     Frame(*world, 415, 410, false, "paint");
-    EXPECT_EQ(cursor->current, 5);
+    EXPECT_EQ(last.cursor, 5);
 }
 
 TEST_F(WorldHoverTest, ClickMarksEveryObjectUnderTheMouseForOneUpdate) {
     Frame(*world, 260, 150, false);
-    for (const auto& [key, object] : world->objects) EXPECT_EQ(object->clicked, 0) << key;
+    EXPECT_TRUE(last.clicked.empty());
     Click(*world, 260, 150);
-    for (const auto& [key, object] : world->objects) {
-        const bool under = key == "a" || key == "b" || key == "m" || key == "n";
-        EXPECT_EQ(object->clicked, under ? 1 : 0) << key;
-    }
-    Frame(*world, 260, 150, true);  // still held: no new click, the flags clear
-    for (const auto& [key, object] : world->objects) EXPECT_EQ(object->clicked, 0) << key;
+    EXPECT_EQ(last.clicked, (std::vector<std::string>{"a", "b", "m", "n"}));  // in key order
+    Frame(*world, 260, 150, true);                                            // still held: no new click
+    EXPECT_TRUE(last.clicked.empty());
 }
 
 TEST_F(WorldTest, ExitClickRunsTheSceneChangeFrameByFrame) {
     World world;
     Click(world, 25, 300);  // left1 of "entrance"
-    EXPECT_EQ(world.fade, 9);
-    EXPECT_STREQ(world.pendingScene, "slide");
+    EXPECT_EQ(world.fade(), 9);
+    EXPECT_STREQ(world.pendingScene(), "slide");
     for (int update = 2; update <= 32; ++update) {
         Frame(world, 25, 300, false);
-        ASSERT_EQ(world.fade, 1 + 8 * update) << update;
+        ASSERT_EQ(world.fade(), 1 + 8 * update) << update;
         if (update == 10) {
             Click(world, 775, 300);  // right1 while darkening: marked, but ignored (and counts as an update)
-            EXPECT_EQ(world.find("right1")->clicked, 1);
-            EXPECT_STREQ(world.pendingScene, "slide");
+            EXPECT_TRUE(Clicked("right1"));
+            EXPECT_STREQ(world.pendingScene(), "slide");
             ++update;
-            ASSERT_EQ(world.fade, 1 + 8 * update);
+            ASSERT_EQ(world.fade(), 1 + 8 * update);
         }
     }
-    EXPECT_EQ(world.fade, 257);
-    EXPECT_EQ(world.currentScene, "entrance");
+    EXPECT_EQ(world.fade(), 257);
+    EXPECT_EQ(world.currentScene(), "entrance");
     Frame(world, 400, 300, false);  // 33rd: the switch, under full black
-    EXPECT_EQ(world.currentScene, "slide");
-    EXPECT_EQ(world.fade, 257);
-    EXPECT_EQ(world.fadingIn, 1);
+    EXPECT_EQ(world.currentScene(), "slide");
+    EXPECT_EQ(world.fade(), 257);
+    EXPECT_EQ(world.fadingIn(), 1);
     for (int update = 34; update <= 66; ++update) {
         if (update == 40) {
             Click(world, 25, 300);  // left2 of "slide" while brightening: ignored
-            EXPECT_EQ(world.find("left2")->clicked, 1);
+            EXPECT_TRUE(Clicked("left2"));
         } else {
             Frame(world, 400, 300, false);
         }
-        ASSERT_EQ(world.fade, 257 - 8 * (update - 33)) << update;
-        ASSERT_EQ(world.currentScene, "slide");
+        ASSERT_EQ(world.fade(), 257 - 8 * (update - 33)) << update;
+        ASSERT_EQ(world.currentScene(), "slide");
     }
-    EXPECT_EQ(world.fade, -7);
-    EXPECT_EQ(world.fadingIn, 1);
+    EXPECT_EQ(world.fade(), -7);
+    EXPECT_EQ(world.fadingIn(), 1);
     Frame(world, 400, 300, false);  // 67th
-    EXPECT_EQ(world.fadingIn, 0);
-    EXPECT_EQ(world.fade, -7);
+    EXPECT_EQ(world.fadingIn(), 0);
+    EXPECT_EQ(world.fade(), -7);
     Frame(world, 400, 300, false);
-    EXPECT_EQ(world.fade, -7);
+    EXPECT_EQ(world.fade(), -7);
     Click(world, 25, 300);  // at rest again: left2 starts a change at once
-    EXPECT_EQ(world.fade, 9);
-    EXPECT_STREQ(world.pendingScene, "junglegym");
+    EXPECT_EQ(world.fade(), 9);
+    EXPECT_STREQ(world.pendingScene(), "junglegym");
 }
 
 TEST_F(WorldTest, FirstExitInKeyOrderWinsWhenTwoAreClickedTogether) {
     World world;
-    world.objects.clear();
+    test_support::WorldAccess::objects(world).clear();
     Add(world, "e1", WorldObject::exit("entrance", 0, 0, 1, 100, 100, "slide", 1));
     Add(world, "e2", WorldObject::exit("entrance", 0, 0, 1, 100, 100, "seesaw", 1));
     Click(world, 50, 50);
-    EXPECT_STREQ(world.pendingScene, "slide");
-    EXPECT_EQ(world.fade, 9);
+    EXPECT_STREQ(world.pendingScene(), "slide");
+    EXPECT_EQ(world.fade(), 9);
 }
 
 // The item window's active slot is 10 < x < 62, 10 < y < 62.
@@ -211,18 +208,18 @@ TEST_F(WorldTest, DoubleClickOnTheActiveSlotWithin28UpdatesOpensTheView) {
         SCOPED_TRACE(c.apart);
         World world;
         Click(world, 30, 30, "coin", 1);
-        EXPECT_EQ(world.clickTimer, 2);
+        EXPECT_EQ(world.clickTimer(), 2);
         for (int i = 1; i < c.apart; ++i) Frame(world, 30, 30, false, "coin", 1);
         Click(world, 30, 30, "coin", 1);
-        EXPECT_EQ(world.closeUpOpen, c.opens ? 1 : 0);
-        EXPECT_EQ(world.closeUpName, c.opens ? "coin" : "");
+        EXPECT_EQ(world.closeUpOpen(), c.opens ? 1 : 0);
+        EXPECT_EQ(world.closeUpName(), c.opens ? "coin" : "");
         if (!c.opens) {
-            EXPECT_EQ(world.clickTimer, 2);  // the second click only starts the timer again
+            EXPECT_EQ(world.clickTimer(), 2);  // the second click only starts the timer again
         }
     }
     World world;
     Click(world, 10, 30, "coin", 1);  // on the slot's edge: not in it
-    EXPECT_EQ(world.clickTimer, 0);
+    EXPECT_EQ(world.clickTimer(), 0);
 }
 
 TEST_F(WorldTest, ClickOutsideTheFrameClosesTheView) {
@@ -237,77 +234,68 @@ TEST_F(WorldTest, ClickOutsideTheFrameClosesTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " window " << c.itemWindow);
         World world;
-        world.closeUpOpen = 1;
-        world.closeUpName = "coin";
+        world.openCloseUpView("coin");
         Click(world, c.x, c.y, "coin", c.itemWindow);
-        EXPECT_EQ(world.closeUpOpen, c.stays ? 1 : 0);
+        EXPECT_EQ(world.closeUpOpen(), c.stays ? 1 : 0);
         Frame(world, c.x, c.y, false, "coin", c.itemWindow);
-        EXPECT_EQ(world.closeUpOpen, c.stays ? 1 : 0);  // no click, no change
+        EXPECT_EQ(world.closeUpOpen(), c.stays ? 1 : 0);  // no click, no change
     }
 }
 
 TEST_F(WorldTest, ActiveSlotWhileTheViewIsOpen) {
     World world;
-    world.closeUpOpen = 1;
-    world.closeUpName = "coin";
+    world.openCloseUpView("coin");
     // With the item window open a click on the slot switches the view to the item now active.
     Click(world, 30, 30, "stick", 1);
-    EXPECT_EQ(world.closeUpOpen, 1);
-    EXPECT_EQ(world.closeUpName, "stick");
-    EXPECT_EQ(world.clickTimer, 0);
+    EXPECT_EQ(world.closeUpOpen(), 1);
+    EXPECT_EQ(world.closeUpName(), "stick");
+    EXPECT_EQ(world.clickTimer(), 0);
     Frame(world, 30, 30, false, "stick", 1);
 
     // With the item window closed it first closes the view and starts the timer...
     Click(world, 30, 30, "stick", 0);
-    EXPECT_EQ(world.closeUpOpen, 0);
-    EXPECT_EQ(world.clickTimer, 2);
+    EXPECT_EQ(world.closeUpOpen(), 0);
+    EXPECT_EQ(world.clickTimer(), 2);
     Frame(world, 30, 30, false, "stick", 0);
-    world.closeUpOpen = 1;
+    test_support::WorldAccess::setCloseUpOpen(world, 1);
     // ...and while the timer runs the same click opens it again for the active item.
     Click(world, 30, 30, "paint", 0);
-    EXPECT_EQ(world.closeUpOpen, 1);
-    EXPECT_EQ(world.closeUpName, "paint");
+    EXPECT_EQ(world.closeUpOpen(), 1);
+    EXPECT_EQ(world.closeUpName(), "paint");
 }
 
 TEST_F(WorldTest, OpenViewHoversOnlyTheCloseUpsOfItsItem) {
     Picture("stick_ai1.png", 301, 200, 0xFF00FF00u);  // at (250, 200)
     World world;
-    world.currentScene = "entrance2";
-    world.closeUpOpen = 1;
-    world.closeUpName = "stick";
+    world.showScene("entrance2");
+    world.openCloseUpView("stick");
     Frame(world, 400, 300, false, "paint");
-    EXPECT_EQ(cursor->current, 5);
+    EXPECT_EQ(last.cursor, 5);
     Frame(world, 400, 300, false, ItemId::None());
-    EXPECT_EQ(cursor->current, 1);
+    EXPECT_EQ(last.cursor, 1);
     Frame(world, 600, 30, false, "ladder");  // upFloor beneath the view does not react
-    EXPECT_EQ(cursor->current, 0);
-    world.closeUpName = "coin";
+    EXPECT_EQ(last.cursor, 0);
+    world.showCloseUpsOf("coin");
     Frame(world, 400, 300, false, "paint");
-    EXPECT_EQ(cursor->current, 0);
+    EXPECT_EQ(last.cursor, 0);
 }
 
 class WorldMessageTest : public WorldTest {
   protected:
-    std::unique_ptr<MessageWindow> window;
+    const char* remark = nullptr;  // what the remark window shows, as the Stage keeps it
 
-    void SetUp() override {
-        WorldTest::SetUp();
-        window = std::make_unique<MessageWindow>();
-    }
-    // A click as the Stage runs it: the World's update, then the remark.
+    // A click as the Stage runs it: the World's update, and the remark it decided.
     void ClickAndRemark(World& world, int x, int y, const ItemId& item = ItemId::None()) {
         Frame(world, x, y, false, item);
         Click(world, x, y, item);
-        world.updateMessage(*window, input, item);
+        if (last.remark) remark = *last.remark;
     }
-    std::string Shown() const {
-        return window->visible == 1 && window->text ? SjisToUtf8(window->text) : "<hidden>";
-    }
+    std::string Shown() const { return remark ? SjisToUtf8(remark) : "<hidden>"; }
 };
 
 TEST_F(WorldMessageTest, LastClickedObjectInLayerAndKeyOrderWins) {
     World world;
-    world.objects.clear();
+    test_support::WorldAccess::objects(world).clear();
     Add(world, "a", WorldObject::hotspot("entrance", 100, 100, 2, 1, Sjis("上"), 100, 100, "", ""));
     Add(world, "b", WorldObject::hotspot("entrance", 100, 100, 1, 1, Sjis("下"), 100, 100, "", ""));
     Add(world, "c", WorldObject::hotspot("entrance", 100, 100, 1, 1, nullptr, 100, 100, "", ""));
@@ -323,20 +311,19 @@ TEST_F(WorldMessageTest, LastClickedObjectInLayerAndKeyOrderWins) {
     EXPECT_EQ(Shown(), "最後");  // the exit on top has no remark and leaves the one beneath
     ClickAndRemark(world, 600, 500);
     EXPECT_EQ(Shown(), "<hidden>");  // a click on nothing takes the old remark away
-    EXPECT_EQ(window->text, nullptr);
+    EXPECT_EQ(remark, nullptr);
 
     // Without a click the window is left alone.
-    window->visible = 1;
-    window->text = Sjis("上");
+    remark = Sjis("上");
     Frame(world, 600, 500, false);
-    world.updateMessage(*window, input, ItemId::None());
+    EXPECT_FALSE(last.remark.has_value());
     EXPECT_EQ(Shown(), "上");
 }
 
 TEST_F(WorldMessageTest, UseMessageReplacesTheRemarkWhenTheAcceptedItemIsActive) {
     Picture("stick_ai1.png", 301, 200, 0xFF00FF00u);
     World world;
-    world.currentScene = "entrance2";
+    world.showScene("entrance2");
     struct Case {
         const char* scene;
         int closeUpOpen;
@@ -356,9 +343,9 @@ TEST_F(WorldMessageTest, UseMessageReplacesTheRemarkWhenTheAcceptedItemIsActive)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scene << " " << c.x << "," << c.y << " " << c.item);
-        world.currentScene = c.scene;
-        world.closeUpOpen = c.closeUpOpen;
-        world.closeUpName = "stick";
+        world.showScene(c.scene);
+        test_support::WorldAccess::setCloseUpOpen(world, c.closeUpOpen);
+        world.showCloseUpsOf("stick");
         ClickAndRemark(world, c.x, c.y, c.item);
         EXPECT_EQ(Shown(), c.shown);
     }
@@ -396,9 +383,9 @@ TEST_F(WorldDrawTest, SceneIsDrawnLayerByLayerThenKeyByKey) {
     SquareOnCanvas("harmonica.png", 150, 150, 100, 0xFF0000FFu);  // layer 2, smaller key
     Picture("entrance.png", 800, 600, 0xFF00FF00u);               // another scene
     World world;
-    world.currentScene = "slide";
-    world.find("harmonica")->shown = 1;
-    world.find("harmonica")->active = 0;  // drawing does not look at it
+    world.showScene("slide");
+    test_support::WorldAccess::find(world, "harmonica")->shown = 1;
+    test_support::WorldAccess::find(world, "harmonica")->active = 0;  // drawing does not look at it
     Present(world);
     EXPECT_EQ(At(50, 50), 0x646464u);
     EXPECT_EQ(At(120, 120), 0xFF0000u);
@@ -407,7 +394,7 @@ TEST_F(WorldDrawTest, SceneIsDrawnLayerByLayerThenKeyByKey) {
     EXPECT_EQ(At(210, 210), 0x0000FFu);
     EXPECT_EQ(At(205, 130), 0x646464u);  // tinori1 is not shown
 
-    world.find("tinori1")->shown = 1;
+    test_support::WorldAccess::find(world, "tinori1")->shown = 1;
     Present(world);
     EXPECT_EQ(At(205, 130), 0xFFFF00u);
     EXPECT_EQ(At(130, 130), 0xFFFF00u);  // over pintetu, same layer, later key
@@ -423,8 +410,8 @@ TEST_F(WorldDrawTest, LooseItemIsDrawnInItsHotspotsPlaceWhileActive) {
     SquareOnCanvas("coin_here.png", 570, 210, 20, 0xFFFFD700u);  // the coin, layer 2
     SquareOnCanvas("harmonica.png", 580, 220, 20, 0xFF0000FFu);  // layer 2, later key: over the coin
     World world;
-    world.currentScene = "slide";
-    world.find("harmonica")->shown = 1;
+    world.showScene("slide");
+    test_support::WorldAccess::find(world, "harmonica")->shown = 1;
     struct Case {
         const char* scene;
         int coinActive;
@@ -440,8 +427,8 @@ TEST_F(WorldDrawTest, LooseItemIsDrawnInItsHotspotsPlaceWhileActive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.scene << " active " << c.coinActive << " at " << c.x << "," << c.y);
-        world.currentScene = c.scene;
-        world.find("coin")->active = c.coinActive;
+        world.showScene(c.scene);
+        test_support::WorldAccess::find(world, "coin")->active = c.coinActive;
         Present(world);
         EXPECT_EQ(At(c.x, c.y), c.colour);
     }
@@ -455,7 +442,7 @@ TEST_F(WorldDrawTest, SceneChangeFadeDarkens) {
     } cases[] = {{0, 200}, {-7, 200}, {128, 100}, {257, 0}, {255, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fade);
-        world.fade = c.fade;
+        test_support::WorldAccess::setFade(world, c.fade);
         Present(world);
         EXPECT_NEAR(test_support::Red(At(400, 300)), c.level, 1);
         EXPECT_NEAR(test_support::Blue(At(400, 300)), c.level, 1);
@@ -466,20 +453,19 @@ TEST_F(WorldDrawTest, CloseUpViewDimsTheSceneAndShowsTheFrameAndTheItem) {
     Picture("entrance.png", 800, 600, 0xFFC8C8C8u);
     Picture("scoop_a.png", 100, 100, 0xFF00FF00u);  // at (350, 250)
     World world;
-    world.closeUpOpen = 1;
-    world.closeUpName = "scoop";
+    world.openCloseUpView("scoop");
     Present(world);
     EXPECT_NEAR(test_support::Red(At(50, 50)), 104, 1);  // 200 * (1 - 122 / 255)
     EXPECT_EQ(At(150, 150), 0x0000FFu);                  // the frame at (100, 100)
     EXPECT_EQ(At(400, 300), 0x00FF00u);                  // the close-up
     EXPECT_EQ(At(699, 499), 0x0000FFu);
 
-    world.closeUpName = "";  // a view of no item: dimmed scene and frame only
+    world.showCloseUpsOf("");  // a view of no item: dimmed scene and frame only
     Present(world);
     EXPECT_EQ(At(400, 300), 0x0000FFu);
     EXPECT_NEAR(test_support::Red(At(50, 50)), 104, 1);
 
-    world.closeUpOpen = 0;
+    test_support::WorldAccess::setCloseUpOpen(world, 0);
     Present(world);
     EXPECT_EQ(At(50, 50), 0xC8C8C8u);
     EXPECT_EQ(At(400, 300), 0xC8C8C8u);

@@ -59,14 +59,14 @@ bool Save(const std::filesystem::path& path) {
 }
 
 bool SceneSheets(World& world, const std::filesystem::path& out, const char* scene, int font) {
-    world.currentScene = scene;
-    world.closeUpOpen = 0;
+    world.showScene(scene);
+    world.closeCloseUpView();
     std::vector<const WorldObject*> areas;
     std::vector<std::string> labels;
-    for (auto& [key, object] : world.objects) {
-        if (world.currentScene != object->scene) continue;
+    for (const auto& [key, object] : world.objects()) {
+        if (world.currentScene() != object->scene) continue;
         if (object->imagePath != nullptr) {
-            object->shown = 1;
+            world.setObjectState(key, object->active, 1);
         } else {
             areas.push_back(object.get());
             labels.push_back(key);
@@ -109,9 +109,8 @@ bool SceneSheets(World& world, const std::filesystem::path& out, const char* sce
 
 bool CloseUpSheet(World& world, const std::filesystem::path& out, const std::string& item,
                   const std::string& name) {
-    world.currentScene = "entrance";
-    world.closeUpOpen = 1;
-    world.closeUpName = item;
+    world.showScene("entrance");
+    world.openCloseUpView(item);
     Frame(world);
     PresentFrame();
     return Save(out / ("closeup_" + name + ".png"));
@@ -119,7 +118,7 @@ bool CloseUpSheet(World& world, const std::filesystem::path& out, const std::str
 
 void SetShown(World& world, std::initializer_list<const char*> keys, int shown) {
     for (const char* key : keys) {
-        if (WorldObject* object = world.find(key)) object->shown = shown;
+        if (const WorldObject* object = world.find(key)) world.setObjectState(key, object->active, shown);
     }
 }
 
@@ -146,7 +145,7 @@ int main(int argc, char** argv) {
         for (const char* scene : SceneNames()) ok = SceneSheets(world, out, scene, font) && ok;
 
         std::set<std::string> items;
-        for (const auto& [key, object] : world.objects) {
+        for (const auto& [key, object] : world.objects()) {
             if (!object->closeUpName.empty()) items.insert(object->closeUpName);
         }
         for (const std::string& item : items) ok = CloseUpSheet(world, out, item, item) && ok;

@@ -231,9 +231,9 @@ class Soak {
         if (game != nullptr && game != lastGame_) {
             ++counts.games;
             const auto* play = dynamic_cast<const Sequence::Game::Play*>(game->phase.get());
-            if (play != nullptr && play->stage && play->stage->restoredFromSave) {
+            if (play != nullptr && play->stage && play->stage->restoredFromSave()) {
                 ++counts.continued;
-                if (play->stage->world->currentScene != SavedScene()) ++counts.falseRestores;
+                if (play->stage->world().currentScene() != SavedScene()) ++counts.falseRestores;
             }
         }
         lastGame_ = game;
