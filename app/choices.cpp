@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "ui/language.h"
 
 namespace app {

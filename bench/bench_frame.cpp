@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/handles.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/prefetch.h"

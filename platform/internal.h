@@ -17,10 +17,6 @@ namespace platform_detail {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-// A fresh handle for any kind of resource. Handles are never reused, not even across kinds, so a stale or
-// mistyped handle never reaches another resource.
-int NewHandle();
-
 // True after platform_testing::UseHeadless: dummy video, no audio device, no pacing, injected input.
 bool IsHeadless();
 

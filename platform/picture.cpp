@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace platform_detail {
 

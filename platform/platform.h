@@ -224,25 +224,8 @@ void KeepWrittenFiles();
 bool TakeKeepFailure();
 
 // ---------------------------------------------------------------------------------------------------------------
-// Random numbers
-
-// Uniform integer 0..max inclusive from an MT19937 generator: output * (max + 1) / 2^32, rounded down.
-int Random(int max);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Files
-
-// True when anything (file or directory) named `path` exists.
-bool PathExists(const char* path);
-
-// ---------------------------------------------------------------------------------------------------------------
 // Where the game's files are, and what start-up reports
 
-// The folder that paths beginning with "data/" resolve in (it holds image/, BGM/ and SE/). Empty, the
-// default, resolves them in the working directory.
-void SetDataFolder(const char* folder);
-// The running executable's folder (with a trailing slash), or empty when it cannot be told.
-std::string ExecutableFolder();
 // The file of the font that a face resolves to, when that font can draw Japanese text; empty when no
 // installed font can. `searched` gets the font folders that were looked in.
 std::string JapaneseFontFile(const char* face, std::string& searched);

@@ -12,7 +12,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/paths.h"
+#include "base/paths.h"
 #include "platform/picture.h"
 #include "platform/prefetch.h"
 #include "platform/testing.h"

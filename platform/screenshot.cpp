@@ -16,8 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/user_dirs.h"
 #include "platform/internal.h"
-#include "platform/user_dirs.h"
 
 namespace platform_detail {
 namespace {

@@ -19,9 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/handles.h"
+#include "base/paths.h"
 #include "platform/audio_drivers.h"
 #include "platform/internal.h"
-#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 

@@ -81,9 +81,6 @@ void SetFrameSkipping(bool on);
 // Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
 long ComposedFrames();
 
-// Seeds the generator behind Random, which the game leaves at its fixed default seed.
-void SeedRandom(std::uint32_t seed);
-
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();
 

@@ -17,9 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/handles.h"
+#include "base/sjis.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
 
 namespace platform_detail {

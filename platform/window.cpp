@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "base/sjis.h"
 #include "platform/fit.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
 
 namespace platform_detail {

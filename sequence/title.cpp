@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"

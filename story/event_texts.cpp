@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "ui/language.h"
 #include "ui/script_text.h"
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <tuple>
 
+#include "base/base.h"
 #include "platform/platform.h"
 #include "ui/active_item_slot.h"
 #include "ui/frame_input.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "sequence/game/scripts.h"
 #include "story/event_texts.h"
 #include "support/headless.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/headless.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
+#include "base/sjis.h"
 #include "ogg_fixture.h"
-#include "platform/sjis.h"
 #include "support/headless.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Text: the Mincho face, Shift_JIS lines, shared font handles, exact colours through the composition.
 #include <gtest/gtest.h>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/headless.h"
 
 namespace {

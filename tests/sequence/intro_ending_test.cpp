@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
+#include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"

@@ -1,4 +1,5 @@
-// Shared test fixtures: the real platform layer started headless, and small helpers around it.
+// Shared test fixtures: the real platform layer started headless, and small helpers around it. The headers of
+// every room under the game come with it, as a headless test drives them all.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/base.h"
+#include "base/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "ui/frame_input.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/headless.h"
 #include "ui/cursor.h"
 #include "ui/message_window.h"

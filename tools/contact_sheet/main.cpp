@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
 #include "world/content.h"
 #include "world/world.h"

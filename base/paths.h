@@ -1,4 +1,5 @@
-// File names as the game writes them, found on a case-sensitive file system.
+// File names as the game writes them, found on a case-sensitive file system; the reading and writing of whole
+// files that the rooms above base/ and the game share.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,6 @@ namespace platform_detail {
 // in the exact case replaced by a case-insensitive match from its directory (backslashes count as
 // separators). Returns the path unchanged where nothing matches.
 std::string ResolvePath(const std::string& path);
-
-// The folder set by SetDataFolder (empty: the working directory's data/). Safe from any thread.
-std::string DataFolder();
 
 // One line on stderr naming a picture or sound that cannot be loaded (once per path).
 void ReportLoadFailure(const char* kind, const std::string& path);

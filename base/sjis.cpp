@@ -1,7 +1,7 @@
 // Shift_JIS conversion through iconv's code page 932, which matches the bytes the game's texts use. The
 // browser build's C library knows no code page 932; its SHIFT_JIS gives the same bytes for every character
 // the game writes (checked character by character by the browser build's tests).
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include "base/paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/platform.h"
+#include "base/base.h"
+#include "base/internal.h"
 
 namespace platform_detail {
 namespace {

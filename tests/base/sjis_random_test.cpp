@@ -4,9 +4,9 @@
 #include <climits>
 #include <random>
 
-#include "platform/platform.h"
-#include "platform/sjis.h"
-#include "platform/testing.h"
+#include "base/base.h"
+#include "base/sjis.h"
+#include "base/testing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <random>
 
-#include "platform/platform.h"
-#include "platform/testing.h"
+#include "base/base.h"
+#include "base/testing.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
-#include "platform/paths.h"
-#include "platform/platform.h"
+#include "base/base.h"
+#include "base/internal.h"
+#include "base/paths.h"
 
 namespace platform_detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/user_dirs.h"
+#include "base/user_dirs.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // The pictures folder as the desktop names it in user-dirs.dirs, and the order of the places looked at.
-#include "platform/user_dirs.h"
+#include "base/user_dirs.h"
 
 #include <gtest/gtest.h>
 

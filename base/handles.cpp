@@ -1,6 +1,6 @@
-#include <atomic>
+#include "base/handles.h"
 
-#include "platform/internal.h"
+#include <atomic>
 
 namespace platform_detail {
 
