@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "audio/audio.h"
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "ui/language.h"

@@ -17,6 +17,7 @@
 #include "app/pad_pointer.h"
 #include "app/settings.h"
 #include "app/test_script.h"
+#include "audio/audio.h"
 #include "base/base.h"
 #include "base/sjis.h"
 #include "platform/platform.h"

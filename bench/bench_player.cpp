@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/game/parent.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 

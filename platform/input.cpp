@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/audio.h"
 #include "platform/fit.h"
 #include "platform/internal.h"
 #include "platform/notes.h"

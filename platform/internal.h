@@ -71,7 +71,9 @@ void InputFocusLost();
 void OpenGamePads();
 void CloseGamePads();
 
-// Sound: the audio device and the mixer.
+// The audio device (audio_device.cpp), which has the mixer fill every buffer it plays: opened by InitMedia
+// (not in a headless run, where tests open it with platform_testing::OpenAudioDevice), closed by
+// ShutdownMedia.
 void OpenAudio();
 void CloseAudio();
 

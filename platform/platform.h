@@ -51,14 +51,6 @@ int PumpMessages();
 // 1 in a window, 0 in full screen (as set, or as switched by the player).
 int GetWindowedMode();
 
-// The player's sound choices, applied in the mixer after the game's own volumes: mute, and a master volume in
-// percent (0 silent .. 100 full, the default), changed by the window's keys in steps of kVolumeStep.
-constexpr int kVolumeStep = 10;
-void SetMasterMute(bool muted);
-bool MasterMuted();
-void SetMasterVolume(int percent);
-int MasterVolume();
-
 // How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
 // at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does.
 // The game sets it from the player's remembered choice; Ctrl+F changes it.
@@ -139,26 +131,10 @@ int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const cha
 std::uint32_t MakeColor(int red, int green, int blue);
 
 // ---------------------------------------------------------------------------------------------------------------
-// Sound
-
-enum PlayType : int { kPlayBackground = 1, kPlayLoop = 3 };
-// Decodes an OGG Vorbis file fully into a sound that can play up to `buffers` overlapping times.
-int LoadSound(const char* path, int buffers = 3);
-// Plays a sound once in the background or looping; from the start unless fromStart is false.
-int StartSound(int sound, int playType, bool fromStart = true);
-// Stops every playing instance of a sound.
-int HaltSound(int sound);
-// Volume 0..255 on a logarithmic curve: 50 * log10(v / 255) dB, silent at 0 or below, full at 255 and above.
-int SetSoundVolume(int volume, int sound);
-// Loads and plays a file through the single one-shot slot; starting a file stops the one started before.
-int PlaySoundFromFile(const char* path, int playType);
-
-// ---------------------------------------------------------------------------------------------------------------
 // Releasing resources wholesale
 
 void DeleteAllImages();       // images, strips and surfaces (not pixel images)
 void DeleteAllPixelImages();  // pixel images
-void DeleteAllSounds();       // stops and frees every sound, including the one-shot slot
 void DeleteAllFonts();
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -84,18 +84,6 @@ long ComposedFrames();
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();
 
-// What the mixer is playing now, one entry per playing instance.
-struct PlayingSound {
-    int sound;         // handle (the one-shot slot has its own handle)
-    std::string path;  // the file it was loaded from
-    int volume;        // last SetSoundVolume value (255 when never set)
-    bool looping;
-};
-std::vector<PlayingSound> PlayingSounds();
-bool IsPlaying(const std::string& pathSuffix);
-// Mixes `frames` stereo frames of 16-bit samples at the device rate into `out` (2 * frames values).
-void MixAudio(std::int16_t* out, int frames);
-int MixRate();
 // Opens SDL's audio device in a headless run, as a desktop start does (SDL_AUDIODRIVER=dummy gives a device
 // whose thread calls the mixer in real time, without sound). False when no device opens; the device closes
 // with ShutdownMedia.
@@ -106,7 +94,6 @@ long AudioCallbacks();
 // Live resource counts, for leak checks.
 int LiveImages();
 int LivePixelImages();
-int LiveSounds();
 int LiveFonts();
 // Bytes held by the fonts' caches of rendered lines (bounded per font; they fill and empty as the game runs).
 long TextCacheBytes();

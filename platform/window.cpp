@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "audio/audio.h"
 #include "base/sjis.h"
 #include "platform/fit.h"
 #include "platform/internal.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "audio/audio.h"
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "sequence/parent.h"

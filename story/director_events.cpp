@@ -1,6 +1,6 @@
 // The Director's story-event machine: the trigger test with its delay counter, and the walk through each
 // event's state list (story/event_phases.h).
-#include "platform/platform.h"
+#include "audio/audio.h"
 #include "story/director.h"
 #include "story/event_texts.h"
 #include "story/events.h"

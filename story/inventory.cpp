@@ -4,6 +4,7 @@
 #include <iterator>
 #include <tuple>
 
+#include "audio/audio.h"
 #include "base/base.h"
 #include "platform/platform.h"
 #include "ui/active_item_slot.h"

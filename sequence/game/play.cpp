@@ -1,5 +1,6 @@
 #include "sequence/game/play.h"
 
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "sequence/game/parent.h"
 #include "stage/stage.h"

@@ -1,5 +1,6 @@
 #include "sequence/game/start.h"
 
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/parent.h"

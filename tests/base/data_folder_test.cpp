@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/audio.h"
 #include "base/base.h"
 #include "platform/platform.h"
 #include "support/headless.h"

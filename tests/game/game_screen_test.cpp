@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "audio/testing.h"
 #include "platform/testing.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "base/sjis.h"
-#include "ogg_fixture.h"
 #include "support/headless.h"
+#include "support/ogg_fixture.h"
 
 namespace {
 

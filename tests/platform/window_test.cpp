@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "ogg_fixture.h"
 #include "platform/fit.h"
 #include "support/headless.h"
+#include "support/ogg_fixture.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/testing.h"
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "platform/testing.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/parent.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio.h"
+#include "audio/testing.h"
 #include "base/base.h"
 #include "base/testing.h"
 #include "platform/platform.h"

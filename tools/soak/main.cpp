@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/game/parent.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "ogg_fixture.h"
 #include "support/headless.h"
+#include "support/ogg_fixture.h"
 
 namespace {
 

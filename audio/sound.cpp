@@ -1,8 +1,8 @@
 // Sounds and the mixer. A short sound is decoded completely when it is loaded and resampled once to the
 // mixing rate; a long one at the mixing rate (music) is decoded bit by bit while it plays, each playing voice
 // reading the file with its own decoder. The mixer is a plain function over the playing voices, called by the
-// SDL audio callback or, without an audio device, by tests through platform_testing::MixAudio.
-#include <SDL.h>
+// host's audio device (platform/audio_device.cpp) or, without an audio device, by tests through
+// platform_testing::MixAudio.
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -19,17 +19,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "audio/audio.h"
+#include "audio/device.h"
+#include "audio/testing.h"
 #include "base/handles.h"
 #include "base/paths.h"
-#include "platform/audio_drivers.h"
-#include "platform/internal.h"
-#include "platform/platform.h"
-#include "platform/testing.h"
 
 namespace platform_detail {
 namespace {
-
-constexpr int kMixRate = 44100;
 
 // Stereo files at the mixing rate longer than this are decoded while they play.
 constexpr size_t kStreamMinFrames = 8 * kMixRate;
@@ -117,7 +114,6 @@ struct Mixer {
     std::unordered_map<int, Sound> sounds;
     int oneShot = -1;  // handle of the sound in the one-shot slot
     long starts = 0;
-    SDL_AudioDeviceID device = 0;
     // Decoded files, shared by loads of the same path; recent one-shot files stay decoded.
     std::map<std::string, std::weak_ptr<const SoundData>> decoded;
     std::deque<std::shared_ptr<const SoundData>> recentOneShots;
@@ -126,8 +122,7 @@ struct Mixer {
     // sees.
     std::int32_t masterGain = 1 << 15;  // Q15
     bool muted = false;
-    int volume = 100;                 // percent
-    std::atomic<long> callbacks = 0;  // buffers the audio device asked for
+    int volume = 100;  // percent
 };
 
 Mixer& M() {
@@ -326,6 +321,8 @@ std::unique_ptr<Stream> OpenStream(const SoundData& data) {
     return data.streamed() ? std::make_unique<Stream>(data.streamPath) : nullptr;
 }
 
+}  // namespace
+
 void Mix(std::int16_t* out, int frames) {
     Mixer& m = M();
     std::lock_guard lock(m.mutex);
@@ -378,17 +375,14 @@ void Mix(std::int16_t* out, int frames) {
     }
 }
 
+namespace {
+
 // The player's volume in percent as a gain: (percent / 100)^2, so that each step down sounds about as much
 // quieter as the one before; full at 100 and silent at 0.
 std::int32_t MasterGainFor(bool muted, int percent) {
     if (muted || percent <= 0) return 0;
     if (percent >= 100) return 1 << 15;
     return static_cast<std::int32_t>(std::lround(percent * percent / 10000.0 * 32768.0));
-}
-
-void AudioCallback(void*, Uint8* stream, int bytes) {
-    Mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
-    M().callbacks.fetch_add(1, std::memory_order_relaxed);
 }
 
 // Takes the sound in the one-shot slot out of the table (under the lock); the caller lets it go, and so
@@ -402,38 +396,6 @@ std::unordered_map<int, Sound>::node_type RemoveOneShot() {
 }
 
 }  // namespace
-
-void OpenAudio() {
-    Mixer& m = M();
-    if (m.device != 0) return;
-    // Unless the player chose a driver, SDL tries only those that can work here.
-    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr) {
-        const std::string hint = AudioDriverHint(ThisMachine());
-        if (!hint.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, hint.c_str());
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: the game runs on silently
-    SDL_AudioSpec want{};
-    want.freq = kMixRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    SDL_AudioSpec have{};
-    m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (m.device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    SDL_PauseAudioDevice(m.device, 0);
-}
-
-void CloseAudio() {
-    Mixer& m = M();
-    if (m.device == 0) return;
-    SDL_CloseAudioDevice(m.device);
-    m.device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
 
 }  // namespace platform_detail
 
@@ -558,15 +520,6 @@ bool platform_testing::IsPlaying(const std::string& pathSuffix) {
 void platform_testing::MixAudio(std::int16_t* out, int frames) {
     if (out == nullptr || frames <= 0) return;
     Mix(out, frames);
-}
-
-bool platform_testing::OpenAudioDevice() {
-    OpenAudio();
-    return M().device != 0;
-}
-
-long platform_testing::AudioCallbacks() {
-    return M().callbacks.load(std::memory_order_relaxed);
 }
 
 int platform_testing::MixRate() {
