@@ -22,6 +22,7 @@
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"

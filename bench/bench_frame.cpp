@@ -14,6 +14,8 @@
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 
 namespace {
 

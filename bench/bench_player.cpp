@@ -30,6 +30,8 @@
 #include "audio/audio.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/play.h"
 #include "sequence/game/start.h"

@@ -20,7 +20,7 @@
 #include "audio/audio.h"
 #include "audio/testing.h"
 #include "fuzz/harness.h"
-#include "platform/platform.h"
+#include "render/render.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 
 namespace fuzz {
 namespace {

@@ -18,6 +18,7 @@
 
 #include "base/user_dirs.h"
 #include "platform/internal.h"
+#include "render/frame.h"
 
 namespace platform_detail {
 namespace {

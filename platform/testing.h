@@ -72,14 +72,6 @@ std::uint32_t PresentedPixel(int x, int y);
 long PresentedFrames();
 // Writes the last presented picture to a PNG file (tools and screenshots). Returns true on success.
 bool SavePresentedPng(const char* path);
-// Writes any 0xAARRGGBB buffer to a PNG file (fixtures). Returns true on success.
-bool SavePng(const char* path, int width, int height, const std::uint32_t* pixels);
-
-// With false every frame is composed and compared in full, also when it was drawn exactly as the one before
-// (on by default: such a frame is neither composed nor presented again).
-void SetFrameSkipping(bool on);
-// Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
-long ComposedFrames();
 
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();
@@ -90,14 +82,5 @@ std::string WindowTitle();
 bool OpenAudioDevice();
 // Buffers the audio device's thread has asked the mixer for since the program started.
 long AudioCallbacks();
-
-// Live resource counts, for leak checks.
-int LiveImages();
-int LivePixelImages();
-int LiveFonts();
-// Bytes held by the fonts' caches of rendered lines (bounded per font; they fill and empty as the game runs).
-long TextCacheBytes();
-// Returns once the background picture decoders have nothing queued and nothing in hand (and hold no file).
-void WaitForDecoders();
 
 }  // namespace platform_testing

@@ -20,6 +20,9 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/frame.h"
+#include "render/render.h"
+#include "render/testing.h"
 
 namespace platform_detail {
 namespace {
@@ -624,9 +627,9 @@ int PresentFrame() {
     // A frame drawn exactly as the last one is not even composed; one that was is compared with what the
     // window shows, and a picture identical to it is neither taken over nor uploaded again.
     bool changed = false;
-    const Picture& back = FinishFrame(&changed);
+    const std::vector<std::uint32_t>& back = FinishFrame(&changed);
     const size_t bytes = w.presented.size() * sizeof(std::uint32_t);
-    changed = changed && std::memcmp(w.presented.data(), back.pixels.data(), bytes) != 0;
+    changed = changed && std::memcmp(w.presented.data(), back.data(), bytes) != 0;
     if (changed) HandOverFrame(w.presented);
     if (w.headless) return 0;
 

@@ -5,7 +5,7 @@
 
 #include "audio/audio.h"
 #include "base/sjis.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"

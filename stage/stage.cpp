@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "render/render.h"
 #include "stage/save_file.h"
 #include "stage/save_location.h"
 #include "stage/stage_texts.h"

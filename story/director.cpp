@@ -1,6 +1,6 @@
 #include "story/director.h"
 
-#include "platform/platform.h"
+#include "render/render.h"
 #include "story/inventory.h"
 #include "story/rules.h"
 #include "ui/cursor.h"

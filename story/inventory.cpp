@@ -6,7 +6,7 @@
 
 #include "audio/audio.h"
 #include "base/base.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "ui/active_item_slot.h"
 #include "ui/frame_input.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/sjis.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
 #include "ui/text_layout.h"

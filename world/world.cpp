@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/sjis.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"

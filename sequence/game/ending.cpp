@@ -1,7 +1,7 @@
 #include "sequence/game/ending.h"
 
 #include "audio/audio.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 

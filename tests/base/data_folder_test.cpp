@@ -7,7 +7,7 @@
 
 #include "audio/audio.h"
 #include "base/base.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "support/headless.h"
 
 namespace {

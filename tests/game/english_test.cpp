@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/sjis.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "sequence/game/scripts.h"
 #include "story/event_texts.h"
 #include "support/headless.h"

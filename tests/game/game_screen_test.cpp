@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "audio/testing.h"
-#include "platform/testing.h"
+#include "render/testing.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/play.h"

@@ -13,6 +13,7 @@
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"

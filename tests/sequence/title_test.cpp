@@ -9,6 +9,7 @@
 #include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "sequence/parent.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"

@@ -16,6 +16,8 @@
 #include "base/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 #include "ui/frame_input.h"
 
 namespace test_support {

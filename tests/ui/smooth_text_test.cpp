@@ -9,6 +9,7 @@
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 #include "ui/message_window.h"

@@ -17,6 +17,8 @@
 #include "base/sjis.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 #include "world/content.h"
 #include "world/world.h"
 

@@ -13,9 +13,9 @@
 #include <mutex>
 
 #include "base/paths.h"
-#include "platform/picture.h"
-#include "platform/prefetch.h"
-#include "platform/testing.h"
+#include "render/picture.h"
+#include "render/prefetch.h"
+#include "render/testing.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are stored as little-endian 0xAARRGGBB");
 

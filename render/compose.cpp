@@ -1,6 +1,6 @@
 // Images, draw targets and the composition of the picture in memory. Every draw follows the blend formulas of
-// platform.h exactly, rounded to the nearest integer: the brightness is applied to the source colour first,
-// then the source is blended with the effective opacity o = (alpha / 255) * (p / 255).
+// render/render.h exactly, rounded to the nearest integer: the brightness is applied to the source colour
+// first, then the source is blended with the effective opacity o = (alpha / 255) * (p / 255).
 #include <malloc.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "base/handles.h"
-#include "platform/internal.h"
-#include "platform/platform.h"
-#include "platform/prefetch.h"
-#include "platform/testing.h"
+#include "render/frame.h"
+#include "render/internal.h"
+#include "render/prefetch.h"
+#include "render/render.h"
+#include "render/testing.h"
 
 namespace platform_detail {
 namespace {
@@ -501,7 +502,7 @@ void DrawPicture(const std::shared_ptr<const Picture>& source, int srcX, int src
     Draw(source, nullptr, srcX, srcY, width, height, x, y, transparent, tint);
 }
 
-const Picture& FinishFrame(bool* changed) {
+const std::vector<std::uint32_t>& FinishFrame(bool* changed) {
     State& s = S();
     const bool untouched = !s.frameCleared && s.frameOps.empty();
     const bool sameDraws =
@@ -520,7 +521,7 @@ const Picture& FinishFrame(bool* changed) {
     s.frameCleared = false;
     s.clearDone = false;
     s.opsDone = 0;
-    return s.backBuffer;
+    return s.backBuffer.pixels;
 }
 
 void HandOverFrame(std::vector<std::uint32_t>& shown) {

@@ -1,7 +1,7 @@
-#include "platform/prefetch.h"
+#include "render/prefetch.h"
 
-#include "platform/platform.h"
-#include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/internal.h"
-#include "platform/picture.h"
+#include "render/internal.h"
+#include "render/picture.h"
 #include "support/headless.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/picture.h"
+#include "render/picture.h"
 
 #include <algorithm>
 

@@ -19,9 +19,10 @@
 
 #include "base/handles.h"
 #include "base/sjis.h"
-#include "platform/internal.h"
-#include "platform/platform.h"
-#include "platform/testing.h"
+#include "render/frame.h"
+#include "render/internal.h"
+#include "render/render.h"
+#include "render/testing.h"
 
 namespace platform_detail {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/picture.h"
+#include "render/picture.h"
 
 namespace platform_detail {
 
