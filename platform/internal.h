@@ -1,4 +1,5 @@
-// What the parts of the platform layer share among themselves; nothing outside platform/ includes this.
+// What the window part of the host (window.cpp) and its other parts share among themselves; the input part
+// has its own header (input.h) and includes not this one. Nothing outside platform/ includes this.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-union SDL_Event;
 
 namespace platform_detail {
 
@@ -28,19 +28,6 @@ void ShowNote(const std::string& text);
 // The note's text as the window shows it now; empty when none is shown.
 std::string ShownNote();
 
-// Input: keys and buttons from the events the window part pumps (game pads come and go with them too).
-void HandleInputEvent(const SDL_Event& event);
-// Ends the frame the game has sampled (PresentFrame): a press or release since then counted for it, later
-// ones count for the next frame.
-void EndInputFrame();
-// Takes every held key and button as let go from the next frame on (the browser build's waits for release,
-// during which no input event can arrive).
-void ReleaseHeldInput();
-// The window lost the keyboard focus: Alt or Ctrl let go with it was not pressed alone.
-void InputFocusLost();
-void OpenGamePads();
-void CloseGamePads();
-
 // The audio device (audio_device.cpp), which has the mixer fill every buffer it plays: opened by InitMedia
 // (not in a headless run, where tests open it with platform_testing::OpenAudioDevice), closed by
 // ShutdownMedia.
@@ -50,5 +37,10 @@ void CloseAudio();
 // Saves the last presented picture as a PNG named by date and time in the player's pictures folder (F12,
 // Alt+S). Reports the file on standard output (and in *savedPath), a failure on standard error.
 bool SaveScreenshot(std::string* savedPath = nullptr);
+
+// Acts on the window's own keys that the input part recorded since (window_keys.cpp), in the order they
+// were pressed: full screen, screenshot, mute, volume, scaling, each with its note. Called after every batch
+// of messages processed (PumpMessages, Idle, the pause while the window is inactive).
+void ActOnWindowRequests();
 
 }  // namespace platform_detail

@@ -17,6 +17,7 @@
 #include "audio/audio.h"
 #include "base/sjis.h"
 #include "platform/fit.h"
+#include "platform/input.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -145,9 +146,11 @@ void HandleEvent(const SDL_Event& event) {
     }
 }
 
+// Processes the waiting messages, then acts on the window's own keys pressed among them.
 void ProcessEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    ActOnWindowRequests();
 }
 
 // The note in the bottom-right corner of the window, white on a dark translucent band, its size following
@@ -222,11 +225,15 @@ void WaitWhileInactive() {
         if (w.headless) {
             // Tests end the pause from the pump hook.
             CallPumpHook();
-            if (SDL_WaitEventTimeout(&event, 1) != 0) HandleEvent(event);
+            if (SDL_WaitEventTimeout(&event, 1) != 0) {
+                HandleEvent(event);
+                ActOnWindowRequests();
+            }
             continue;
         }
         if (SDL_WaitEvent(&event) == 0) break;
         HandleEvent(event);
+        ActOnWindowRequests();
     }
 }
 
@@ -584,6 +591,7 @@ int InitMedia() {
     std::fill(w.presented.begin(), w.presented.end(), 0xFF000000u);
     ForgetLastFrame();
     w.started = true;
+    SetInputWindow(w.window, w.renderer, w.headless);
     OpenGamePads();
     if (!w.headless) OpenAudio();
     return 0;
@@ -605,6 +613,7 @@ void ShutdownMedia() {
     w.texture = nullptr;
     w.renderer = nullptr;
     w.window = nullptr;
+    SetInputWindow(nullptr, nullptr, w.headless);
     if (w.started) SDL_Quit();
     w.started = false;
 }
