@@ -1,11 +1,11 @@
 // The host room, the game's interface to SDL's window and devices: the window and its frames, the input
 // devices, the start-up question, what start-up reports, and the browser page's storage. It shows the
 // picture that render/ composes (render/render.h) and has the audio device play what audio/ mixes
-// (audio/audio.h); base/base.h has what needs no device. Nothing in the game includes SDL; only platform/
-// does, and render/ for its fonts. Texts and paths follow the conventions in base/base.h.
+// (audio/audio.h); base/base.h has what needs no device. Nothing in the game includes SDL; only the rooms
+// under it do: platform/, render/ for its fonts, base/ for the executable's folder. Texts and paths follow
+// the conventions in base/base.h.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -35,11 +35,12 @@ void ShutdownMedia();
 // well.
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
-// minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
-// never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the mute key) mute, Ctrl+minus and Ctrl+plus
-// (also on the keypad, and the keyboard's volume keys) quieter and louder, F12 or Alt+S screenshot, Ctrl+F
-// scaling. They are known by the keys' labels in the keyboard layout. Mute, volume, scaling and screenshots
-// show a short note in a corner of the window, over the picture and never in it.
+// minimised or does not have the input focus, so the game pauses. The window's own keys are acted on here,
+// once the messages are processed, and never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the
+// mute key) mute, Ctrl+minus and Ctrl+plus (also on the keypad, and the keyboard's volume keys) quieter and
+// louder, F12 or Alt+S screenshot, Ctrl+F scaling. They are known by the keys' labels in the keyboard layout.
+// Mute, volume, scaling and screenshots show a short note in a corner of the window, over the picture and
+// never in it.
 int PumpMessages();
 // 1 in a window, 0 in full screen (as set, or as switched by the player).
 int GetWindowedMode();

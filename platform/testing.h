@@ -1,8 +1,10 @@
-// Test seam of the platform layer, used only by tests, tools and benchmarks: headless start-up on SDL's dummy
-// drivers, input injected frame by frame, read-back of the presented picture and the mixer's state.
-// It is part of the platform library that the game links because the game's own --test-script mode (the
-// install test and the screenshots are made with it) drives the game through it; nothing else in the game
-// calls it.
+// Test seam of the host (platform/), used only by tests, tools and benchmarks: headless start-up on SDL's
+// dummy drivers, input injected frame by frame, the window's state, read-back of the presented picture and
+// the audio device. The rooms below have seams of their own in the same namespace: render/testing.h (composed
+// frames, live pictures and fonts, PNG files), audio/testing.h (the mixer's state), base/testing.h (the
+// random seed). They are part of the libraries that the game links because the game's own --test-script
+// mode (the install test and the screenshots are made with it) drives the game through them; nothing else in
+// the game calls them.
 #pragma once
 
 #include <cstdint>
