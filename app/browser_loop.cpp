@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/shell.h"
-#include "platform/platform.h"
+#include "render/render.h"
 
 namespace app {
 namespace {

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "audio/audio.h"
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "ui/language.h"
 
 namespace app {

@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/paths.h"
-#include "platform/platform.h"
+#include "base/paths.h"
 #include "stage/save_file.h"
 
 namespace app {

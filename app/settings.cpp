@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace app {
 namespace {

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 
 namespace {
 

@@ -27,8 +27,11 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/play.h"
 #include "sequence/game/start.h"

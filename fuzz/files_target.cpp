@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "app/locations.h"
+#include "audio/audio.h"
+#include "audio/testing.h"
 #include "fuzz/harness.h"
-#include "platform/platform.h"
-#include "platform/testing.h"
+#include "render/render.h"
 
 namespace {
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 
 namespace fuzz {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio.h"
+#include "audio/testing.h"
 #include "fuzz/harness.h"
-#include "platform/platform.h"
-#include "platform/testing.h"
 
 namespace {
 

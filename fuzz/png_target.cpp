@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/harness.h"
-#include "platform/platform.h"
+#include "render/render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::StartOnce();

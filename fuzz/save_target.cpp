@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/harness.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "stage/stage.h"
 #include "ui/frame_input.h"
 

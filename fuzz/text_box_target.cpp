@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "platform/platform.h"
+#include "render/render.h"
 #include "ui/frame_input.h"
 #include "ui/text_box.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/internal.h"
+#include "render/frame.h"
 
 namespace platform_detail {
 

@@ -5,9 +5,14 @@
 // touchpad, a quick key tap) would then never be seen, so every key and button is latched: a press since the
 // last frame counts as held for one frame, a release likewise (see Latch).
 //
-// The window's own keys (full screen, mute, volume, screenshot, scaling filter) are handled here and never
-// reach the game. They are known by their meaning (SDL's key codes, as the keyboard layout labels the keys:
-// Ctrl+M is the key labelled M on AZERTY and Dvorak too); the game's own keys by their position.
+// The window's own keys (full screen, mute, volume, screenshot, scaling filter) are recognised here and never
+// reach the game: each press of one is recorded as a request, which the host takes after processing the
+// messages and acts on (window_keys.cpp). Nothing here calls into the window part; it hands over the window
+// it opens (SetInputWindow). The window's keys are known by their meaning (SDL's key codes, as the keyboard
+// layout labels the keys: Ctrl+M is the key labelled M on AZERTY and Dvorak too); the game's own keys by
+// their position.
+#include "platform/input.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,13 +20,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/fit.h"
-#include "platform/internal.h"
-#include "platform/notes.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 
@@ -82,6 +86,12 @@ struct InputState {
     bool positionInjected = false;  // once a test sets the mouse, the pointer is no longer read
     int x = 0;
     int y = 0;
+    // The window's own keys pressed since the host last took them, oldest first.
+    std::vector<WindowRequest> windowRequests;
+    // The window the host opened (SetInputWindow): null without one.
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool headless = false;
 };
 
 InputState& In() {
@@ -265,59 +275,31 @@ bool Held(SDL_Scancode a, SDL_Scancode b) {
     return In().keys[a].down() || In().keys[b].down();
 }
 
-enum class WindowKey { None, FullScreen, Screenshot, Mute, Quieter, Louder, ScaleFilter };
-
-// Which of the window's own keys a key press is, by the key's meaning. Plus is the key that carries "=" and
-// "+" on US keyboards, or a key of its own elsewhere.
-WindowKey WindowKeyOf(SDL_Keycode key, bool alt, bool ctrl) {
+// Which of the window's own keys a key press is, by the key's meaning; none for any other key. Plus is the
+// key that carries "=" and "+" on US keyboards, or a key of its own elsewhere.
+std::optional<WindowRequest> WindowKeyOf(SDL_Keycode key, bool alt, bool ctrl) {
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
-        return WindowKey::FullScreen;
-    if (key == SDLK_F12 || (alt && key == SDLK_s)) return WindowKey::Screenshot;
+        return WindowRequest::FullScreen;
+    if (key == SDLK_F12 || (alt && key == SDLK_s)) return WindowRequest::Screenshot;
     // The keyboard's own mute and volume keys count without Ctrl.
-    if ((ctrl && key == SDLK_m) || key == SDLK_AUDIOMUTE || key == SDLK_MUTE) return WindowKey::Mute;
+    if ((ctrl && key == SDLK_m) || key == SDLK_AUDIOMUTE || key == SDLK_MUTE) return WindowRequest::Mute;
     if ((ctrl && (key == SDLK_MINUS || key == SDLK_KP_MINUS)) || key == SDLK_VOLUMEDOWN)
-        return WindowKey::Quieter;
+        return WindowRequest::Quieter;
     if ((ctrl && (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS)) || key == SDLK_VOLUMEUP)
-        return WindowKey::Louder;
-    if (ctrl && key == SDLK_f) return WindowKey::ScaleFilter;
-    return WindowKey::None;
+        return WindowRequest::Louder;
+    if (ctrl && key == SDLK_f) return WindowRequest::ScaleFilter;
+    return std::nullopt;
 }
 
-// The window's own keys. Returns true when the key press was one of them, so the game does not see it.
-bool HandleWindowKey(SDL_Keycode key) {
+// The window's own keys: a press of one is recorded as a request for the host. Returns true when the key
+// press was one of them, so the game does not see it.
+bool RecordWindowKey(SDL_Keycode key) {
     const bool alt = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
     const bool ctrl = Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-    switch (WindowKeyOf(key, alt, ctrl)) {
-        case WindowKey::None:
-            return false;
-        case WindowKey::FullScreen:
-            ToggleFullScreen();
-            return true;
-        case WindowKey::Screenshot: {
-            std::string path;
-            ShowNote(SaveScreenshot(&path) ? NoteText(Note::Screenshot, path)
-                                           : NoteText(Note::ScreenshotFailed));
-            return true;
-        }
-        case WindowKey::Mute:
-            SetMasterMute(!MasterMuted());
-            ShowNote(MasterMuted() ? NoteText(Note::Muted) : NoteText(Note::Volume, MasterVolume()));
-            return true;
-        case WindowKey::Quieter:
-        case WindowKey::Louder: {
-            // A step also ends a mute.
-            const bool louder = WindowKeyOf(key, alt, ctrl) == WindowKey::Louder;
-            SetMasterMute(false);
-            SetMasterVolume(MasterVolume() + (louder ? kVolumeStep : -kVolumeStep));
-            ShowNote(NoteText(Note::Volume, MasterVolume()));
-            return true;
-        }
-        case WindowKey::ScaleFilter:
-            SetScaleFilter((GetScaleFilter() + 1) % 3);
-            ShowNote(NoteText(Note::Scaling, GetScaleFilter()));
-            return true;
-    }
-    return false;
+    const std::optional<WindowRequest> request = WindowKeyOf(key, alt, ctrl);
+    if (!request) return false;
+    In().windowRequests.push_back(*request);
+    return true;
 }
 
 int ButtonIndex(Uint8 button) {
@@ -405,7 +387,7 @@ void HandleInputEvent(const SDL_Event& event) {
                 const bool otherModifierHeld = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT) ||
                                                Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
                 in.loneModifier = IsAltOrCtrl(key) && !otherModifierHeld ? key : SDL_SCANCODE_UNKNOWN;
-                if (HandleWindowKey(event.key.keysym.sym)) break;
+                if (RecordWindowKey(event.key.keysym.sym)) break;
                 if (!IgnoredForAnyKey(key)) in.keyPressedSinceAsked = true;
             } else if (!down && key == in.loneModifier && in.keys[key].down()) {
                 in.loneModifier = SDL_SCANCODE_UNKNOWN;
@@ -447,6 +429,16 @@ void ReleaseHeldInput() {
     for (Latch& button : In().buttons) button.set(false);
 }
 
+std::vector<WindowRequest> TakeWindowRequests() {
+    return std::exchange(In().windowRequests, {});
+}
+
+void SetInputWindow(SDL_Window* window, SDL_Renderer* renderer, bool headless) {
+    In().window = window;
+    In().renderer = renderer;
+    In().headless = headless;
+}
+
 }  // namespace platform_detail
 
 using namespace platform_detail;
@@ -454,8 +446,8 @@ using namespace platform_detail;
 int GetMousePosition(int* x, int* y) {
     int px = In().x;
     int py = In().y;
-    SDL_Window* window = Window();
-    if (!In().positionInjected && !IsHeadless() && window != nullptr) {
+    SDL_Window* window = In().window;
+    if (!In().positionInjected && !In().headless && window != nullptr) {
         // Window coordinates, also outside the window, converted to pixels of the picture as it is scaled
         // and centred in the window; not clamped.
         int wx = 0, wy = 0;
@@ -470,7 +462,7 @@ int GetMousePosition(int* x, int* y) {
         }
         int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-        if (SDL_Renderer* renderer = Renderer();
+        if (SDL_Renderer* renderer = In().renderer;
             renderer == nullptr || SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
             outputWidth = windowWidth;
             outputHeight = windowHeight;
@@ -643,7 +635,7 @@ bool platform_testing::PushKey(int scanCode, bool down) {
     if (key == SDL_SCANCODE_UNKNOWN) return false;
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = Window() != nullptr ? SDL_GetWindowID(Window()) : 0;
+    event.key.windowID = In().window != nullptr ? SDL_GetWindowID(In().window) : 0;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = key;
     event.key.keysym.sym = SDL_GetKeyFromScancode(key);
@@ -658,7 +650,7 @@ bool platform_testing::PushMouseButton(int button, bool down) {
     if (sdlButton == 0) return false;
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = Window() != nullptr ? SDL_GetWindowID(Window()) : 0;
+    event.button.windowID = In().window != nullptr ? SDL_GetWindowID(In().window) : 0;
     event.button.button = sdlButton;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;

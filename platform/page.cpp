@@ -2,7 +2,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "platform/platform.h"
+#include "audio/audio.h"
 
 // The page's mute button: the same as Ctrl+M. Returns whether the sound is now muted.
 extern "C" EMSCRIPTEN_KEEPALIVE int mirelunde_toggle_mute() {

@@ -1,18 +1,11 @@
-// The game's one interface to the multimedia layer: window, frame presentation, pictures, text, sound and
-// input, as plain functions over integer handles. Nothing in the game includes SDL; only platform/ does.
-//
-// Conventions shared by every operation:
-// - A handle is a positive integer; a failed load or creation returns -1. Handles are never reused, even
-// after
-//   a DeleteAll*, so a stale handle can never reach a newer resource.
-// - Drawing, playing or querying an invalid handle (-1, 0, stale) does nothing and returns -1.
-// - Texts are Shift_JIS (code page 932) byte strings, zero-terminated.
-// - Paths are relative to the working directory, except that "data/..." resolves in the data folder when
-//   one is set (SetDataFolder); a path component that does not exist with the exact case is
-//   matched case-insensitively, as the game was written for a case-insensitive file system.
+// The host room, the game's interface to SDL's window and devices: the window and its frames, the input
+// devices, the start-up question, what start-up reports, and the browser page's storage. It shows the
+// picture that render/ composes (render/render.h) and has the audio device play what audio/ mixes
+// (audio/audio.h); base/base.h has what needs no device. Nothing in the game includes SDL; only the rooms
+// under it do: platform/, render/ for its fonts, base/ for the executable's folder. Texts and paths follow
+// the conventions in base/base.h.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -42,22 +35,15 @@ void ShutdownMedia();
 // well.
 int PresentFrame();
 // Processes window messages. Returns non-zero once the window is closing. Does not return while the window is
-// minimised or does not have the input focus, so the game pauses. The window's own keys are handled here and
-// never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the mute key) mute, Ctrl+minus and Ctrl+plus
-// (also on the keypad, and the keyboard's volume keys) quieter and louder, F12 or Alt+S screenshot, Ctrl+F
-// scaling. They are known by the keys' labels in the keyboard layout. Mute, volume, scaling and screenshots
-// show a short note in a corner of the window, over the picture and never in it.
+// minimised or does not have the input focus, so the game pauses. The window's own keys are acted on here,
+// once the messages are processed, and never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the
+// mute key) mute, Ctrl+minus and Ctrl+plus (also on the keypad, and the keyboard's volume keys) quieter and
+// louder, F12 or Alt+S screenshot, Ctrl+F scaling. They are known by the keys' labels in the keyboard layout.
+// Mute, volume, scaling and screenshots show a short note in a corner of the window, over the picture and
+// never in it.
 int PumpMessages();
 // 1 in a window, 0 in full screen (as set, or as switched by the player).
 int GetWindowedMode();
-
-// The player's sound choices, applied in the mixer after the game's own volumes: mute, and a master volume in
-// percent (0 silent .. 100 full, the default), changed by the window's keys in steps of kVolumeStep.
-constexpr int kVolumeStep = 10;
-void SetMasterMute(bool muted);
-bool MasterMuted();
-void SetMasterVolume(int percent);
-int MasterVolume();
 
 // How the picture is scaled to a window or screen of another size. Auto (the default) keeps the pixels sharp
 // at whole multiples of 800 x 600 and smooths other sizes; smooth always interpolates, sharp never does.
@@ -65,101 +51,6 @@ int MasterVolume();
 enum ScaleFilter : int { kScaleAuto = 0, kScaleSmooth = 1, kScaleSharp = 2 };
 void SetScaleFilter(int filter);
 int GetScaleFilter();
-
-// ---------------------------------------------------------------------------------------------------------------
-// Drawing
-
-// Handle of the back buffer for SetDrawTarget.
-constexpr int kBackBuffer = 0x7FFF0000;
-
-// Directs later draws to the back buffer or to a surface made by CreateDrawSurface.
-int SetDrawTarget(int target);
-// Clears the current draw target to black (transparent black on a surface with alpha).
-int ClearDrawTarget();
-// An off-screen image that can be drawn into and then drawn like any image. Without alpha every pixel is
-// opaque.
-int CreateDrawSurface(int width, int height, bool withAlpha);
-// Frees one surface made by CreateDrawSurface (later draws to it go to the back buffer). Returns 0, or -1 for
-// anything else.
-int DeleteDrawSurface(int surface);
-
-// Decodes a PNG into an image handle.
-int LoadImageFile(const char* path);
-// Cuts a PNG into `count` frames of frameWidth x frameHeight, `across` per row and `down` rows, left to right
-// and top to bottom, writing one handle per frame into handles[0..count). Returns 0, or -1 (all handles -1).
-int LoadImageStrip(const char* path, int count, int across, int down, int frameWidth, int frameHeight,
-                   int* handles);
-// Width and height of an image. Returns 0, or -1 (outputs untouched) for an invalid handle.
-int GetImageSize(int image, int* width, int* height);
-
-// Draws a whole image with its top-left corner at (x, y). With `transparent` the image's alpha counts.
-int DrawImage(int x, int y, int image, bool transparent);
-// Draws the sub-rectangle (srcX, srcY, width, height) of an image at (x, y).
-int DrawImageRect(int x, int y, int srcX, int srcY, int width, int height, int image, bool transparent);
-
-enum BlendMode : int { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2 };
-// Blend mode and parameter p (clamped to 0..255) of later draws. The effective opacity of a source pixel is
-// o = (alpha / 255) * (p / 255), the alpha counting only when the draw is transparent (else alpha = 255):
-//   none:  destination = source * a + destination * (1 - a) with a = alpha / 255; p has no effect
-//   alpha: destination = source * o + destination * (1 - o)
-//   add:   destination = min(255, destination + source * o)
-// A draw that cannot change the picture (p = 0 in modes alpha and add) is skipped.
-int SetBlendMode(int mode, int param);
-// Multiplies the colour of later draws by r/255, g/255, b/255, each clamped to 0..255.
-int SetDrawBrightness(int red, int green, int blue);
-// The brightness later draws use, as last set (255 each at start). Returns 0.
-int GetDrawBrightness(int* red, int* green, int* blue);
-
-// A CPU-readable copy of a PNG, for pixel hit tests. Shares the decoded pixels with LoadImageFile of the same
-// path.
-int LoadPixelImage(const char* path);
-// Colour and alpha of one pixel (0..255 each). Returns 0, or -1 outside the image or for an invalid handle.
-int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int* alpha);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Text
-
-constexpr int kFontPlain = -1;
-constexpr int kFontAntialiased = 1;
-// Anti-aliased, with a faint dark shadow one pixel below and right of the ink, for text over busy pictures.
-// The ink is where the anti-aliased type puts it.
-constexpr int kFontAntialiasedShadow = 2;
-// A font of the given Shift_JIS face name ("ＭＳ 明朝" resolves to the installed Mincho face), pixel size,
-// thickness (0..9) and type. Fonts with the same parameters share one handle, so building a screen again
-// never exhausts fonts.
-int CreateFontHandle(const char* face, int size, int thickness, int type);
-// Draws one line of Shift_JIS text with its top-left corner at (x, y).
-int DrawFontText(int x, int y, const char* text, std::uint32_t color, int font);
-// The width in pixels of one line of Shift_JIS text in a font as DrawFontText would set it; -1 when the font
-// or the text cannot be measured.
-int GetFontTextWidth(const char* text, int font);
-// As DrawFontText, with printf formatting.
-int DrawFontTextFormatted(int x, int y, std::uint32_t color, int font, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
-std::uint32_t MakeColor(int red, int green, int blue);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Sound
-
-enum PlayType : int { kPlayBackground = 1, kPlayLoop = 3 };
-// Decodes an OGG Vorbis file fully into a sound that can play up to `buffers` overlapping times.
-int LoadSound(const char* path, int buffers = 3);
-// Plays a sound once in the background or looping; from the start unless fromStart is false.
-int StartSound(int sound, int playType, bool fromStart = true);
-// Stops every playing instance of a sound.
-int HaltSound(int sound);
-// Volume 0..255 on a logarithmic curve: 50 * log10(v / 255) dB, silent at 0 or below, full at 255 and above.
-int SetSoundVolume(int volume, int sound);
-// Loads and plays a file through the single one-shot slot; starting a file stops the one started before.
-int PlaySoundFromFile(const char* path, int playType);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Releasing resources wholesale
-
-void DeleteAllImages();       // images, strips and surfaces (not pixel images)
-void DeleteAllPixelImages();  // pixel images
-void DeleteAllSounds();       // stops and frees every sound, including the one-shot slot
-void DeleteAllFonts();
 
 // ---------------------------------------------------------------------------------------------------------------
 // Input
@@ -213,10 +104,6 @@ int GetPadState(PadState* state);
 // Gives the processor to other programs for about the given time, keeping the input state current.
 void Idle(int milliseconds);
 
-// Decodes pictures loaded ahead of their use for up to about the given time, where no decoder threads do it
-// (the browser build, between frames). Returns whether any is still waiting.
-bool DecodeAhead(double milliseconds);
-
 // Makes the files just written (the save) last where the platform keeps them apart from the file system (the
 // browser's storage, written after the file in the background); nothing to do on the desktop.
 void KeepWrittenFiles();
@@ -224,28 +111,8 @@ void KeepWrittenFiles();
 bool TakeKeepFailure();
 
 // ---------------------------------------------------------------------------------------------------------------
-// Random numbers
+// What start-up reports
 
-// Uniform integer 0..max inclusive from an MT19937 generator: output * (max + 1) / 2^32, rounded down.
-int Random(int max);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Files
-
-// True when anything (file or directory) named `path` exists.
-bool PathExists(const char* path);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Where the game's files are, and what start-up reports
-
-// The folder that paths beginning with "data/" resolve in (it holds image/, BGM/ and SE/). Empty, the
-// default, resolves them in the working directory.
-void SetDataFolder(const char* folder);
-// The running executable's folder (with a trailing slash), or empty when it cannot be told.
-std::string ExecutableFolder();
-// The file of the font that a face resolves to, when that font can draw Japanese text; empty when no
-// installed font can. `searched` gets the font folders that were looked in.
-std::string JapaneseFontFile(const char* face, std::string& searched);
 // Why the last InitMedia failed (for example, no display), in plain English.
 std::string MediaError();
 // An error dialog with the game's name as its caption (text in UTF-8). Does nothing where none can be shown.

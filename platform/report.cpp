@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/paths.h"
 #include "platform/internal.h"
-#include "platform/paths.h"
 #include "platform/platform.h"
 
 using namespace platform_detail;

@@ -16,8 +16,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/user_dirs.h"
 #include "platform/internal.h"
-#include "platform/user_dirs.h"
+#include "render/frame.h"
 
 namespace platform_detail {
 namespace {

@@ -1,8 +1,10 @@
-// Test seam of the platform layer, used only by tests, tools and benchmarks: headless start-up on SDL's dummy
-// drivers, input injected frame by frame, read-back of the presented picture and the mixer's state.
-// It is part of the platform library that the game links because the game's own --test-script mode (the
-// install test and the screenshots are made with it) drives the game through it; nothing else in the game
-// calls it.
+// Test seam of the host (platform/), used only by tests, tools and benchmarks: headless start-up on SDL's
+// dummy drivers, input injected frame by frame, the window's state, read-back of the presented picture and
+// the audio device. The rooms below have seams of their own in the same namespace: render/testing.h (composed
+// frames, live pictures and fonts, PNG files), audio/testing.h (the mixer's state), base/testing.h (the
+// random seed). They are part of the libraries that the game links because the game's own --test-script
+// mode (the install test and the screenshots are made with it) drives the game through them; nothing else in
+// the game calls them.
 #pragma once
 
 #include <cstdint>
@@ -72,48 +74,15 @@ std::uint32_t PresentedPixel(int x, int y);
 long PresentedFrames();
 // Writes the last presented picture to a PNG file (tools and screenshots). Returns true on success.
 bool SavePresentedPng(const char* path);
-// Writes any 0xAARRGGBB buffer to a PNG file (fixtures). Returns true on success.
-bool SavePng(const char* path, int width, int height, const std::uint32_t* pixels);
-
-// With false every frame is composed and compared in full, also when it was drawn exactly as the one before
-// (on by default: such a frame is neither composed nor presented again).
-void SetFrameSkipping(bool on);
-// Number of frames composed since InitMedia (frames drawn exactly as the one before are not).
-long ComposedFrames();
-
-// Seeds the generator behind Random, which the game leaves at its fixed default seed.
-void SeedRandom(std::uint32_t seed);
 
 // Window title as last set (Shift_JIS bytes).
 std::string WindowTitle();
 
-// What the mixer is playing now, one entry per playing instance.
-struct PlayingSound {
-    int sound;         // handle (the one-shot slot has its own handle)
-    std::string path;  // the file it was loaded from
-    int volume;        // last SetSoundVolume value (255 when never set)
-    bool looping;
-};
-std::vector<PlayingSound> PlayingSounds();
-bool IsPlaying(const std::string& pathSuffix);
-// Mixes `frames` stereo frames of 16-bit samples at the device rate into `out` (2 * frames values).
-void MixAudio(std::int16_t* out, int frames);
-int MixRate();
 // Opens SDL's audio device in a headless run, as a desktop start does (SDL_AUDIODRIVER=dummy gives a device
 // whose thread calls the mixer in real time, without sound). False when no device opens; the device closes
 // with ShutdownMedia.
 bool OpenAudioDevice();
 // Buffers the audio device's thread has asked the mixer for since the program started.
 long AudioCallbacks();
-
-// Live resource counts, for leak checks.
-int LiveImages();
-int LivePixelImages();
-int LiveSounds();
-int LiveFonts();
-// Bytes held by the fonts' caches of rendered lines (bounded per font; they fill and empty as the game runs).
-long TextCacheBytes();
-// Returns once the background picture decoders have nothing queued and nothing in hand (and hold no file).
-void WaitForDecoders();
 
 }  // namespace platform_testing

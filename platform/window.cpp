@@ -14,11 +14,16 @@
 #include <string>
 #include <thread>
 
+#include "audio/audio.h"
+#include "base/sjis.h"
 #include "platform/fit.h"
+#include "platform/input.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
+#include "render/frame.h"
+#include "render/render.h"
+#include "render/testing.h"
 
 namespace platform_detail {
 namespace {
@@ -141,9 +146,11 @@ void HandleEvent(const SDL_Event& event) {
     }
 }
 
+// Processes the waiting messages, then acts on the window's own keys pressed among them.
 void ProcessEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    ActOnWindowRequests();
 }
 
 // The note in the bottom-right corner of the window, white on a dark translucent band, its size following
@@ -218,11 +225,15 @@ void WaitWhileInactive() {
         if (w.headless) {
             // Tests end the pause from the pump hook.
             CallPumpHook();
-            if (SDL_WaitEventTimeout(&event, 1) != 0) HandleEvent(event);
+            if (SDL_WaitEventTimeout(&event, 1) != 0) {
+                HandleEvent(event);
+                ActOnWindowRequests();
+            }
             continue;
         }
         if (SDL_WaitEvent(&event) == 0) break;
         HandleEvent(event);
+        ActOnWindowRequests();
     }
 }
 
@@ -580,6 +591,7 @@ int InitMedia() {
     std::fill(w.presented.begin(), w.presented.end(), 0xFF000000u);
     ForgetLastFrame();
     w.started = true;
+    SetInputWindow(w.window, w.renderer, w.headless);
     OpenGamePads();
     if (!w.headless) OpenAudio();
     return 0;
@@ -601,6 +613,7 @@ void ShutdownMedia() {
     w.texture = nullptr;
     w.renderer = nullptr;
     w.window = nullptr;
+    SetInputWindow(nullptr, nullptr, w.headless);
     if (w.started) SDL_Quit();
     w.started = false;
 }
@@ -623,9 +636,9 @@ int PresentFrame() {
     // A frame drawn exactly as the last one is not even composed; one that was is compared with what the
     // window shows, and a picture identical to it is neither taken over nor uploaded again.
     bool changed = false;
-    const Picture& back = FinishFrame(&changed);
+    const std::vector<std::uint32_t>& back = FinishFrame(&changed);
     const size_t bytes = w.presented.size() * sizeof(std::uint32_t);
-    changed = changed && std::memcmp(w.presented.data(), back.pixels.data(), bytes) != 0;
+    changed = changed && std::memcmp(w.presented.data(), back.data(), bytes) != 0;
     if (changed) HandOverFrame(w.presented);
     if (w.headless) return 0;
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/platform.h"
-#include "platform/sjis.h"
+#include "audio/audio.h"
+#include "base/sjis.h"
+#include "render/render.h"
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/paths.h"
+#include "base/paths.h"
 #include "story/inventory.h"
 #include "world/content.h"
 #include "world/world.h"

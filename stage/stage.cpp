@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "render/render.h"
 #include "stage/save_file.h"
 #include "stage/save_location.h"
 #include "stage/stage_texts.h"

@@ -1,6 +1,6 @@
 #include "stage/stage_texts.h"
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "ui/language.h"
 
 namespace stage_texts {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/platform.h"
+#include "render/render.h"
+#include "story/inventory.h"
 #include "story/rules.h"
 #include "world/world.h"
 

@@ -2,7 +2,7 @@
 // event's state list (story/event_phases.h).
 #include <cassert>
 
-#include "platform/platform.h"
+#include "audio/audio.h"
 #include "story/director.h"
 #include "story/event_texts.h"
 #include "story/events.h"

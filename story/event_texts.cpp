@@ -3,7 +3,7 @@
 #include <cassert>
 #include <set>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "story/events.h"
 #include "ui/language.h"
 #include "ui/script_text.h"

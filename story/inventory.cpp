@@ -4,7 +4,9 @@
 #include <iterator>
 #include <tuple>
 
-#include "platform/platform.h"
+#include "audio/audio.h"
+#include "base/base.h"
+#include "render/render.h"
 #include "ui/active_item_slot.h"
 #include "ui/frame_input.h"
 

@@ -1,6 +1,7 @@
 #include "ui/cursor.h"
 
 #include "platform/platform.h"
+#include "render/render.h"
 #include "ui/frame_input.h"
 
 Cursor::Cursor() {

@@ -1,6 +1,6 @@
 #include "ui/language.h"
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 Language current = Language::kJapanese;

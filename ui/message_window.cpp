@@ -1,6 +1,6 @@
 #include "ui/message_window.h"
 
-#include "platform/platform.h"
+#include "render/render.h"
 #include "ui/language.h"
 #include "ui/text_layout.h"
 

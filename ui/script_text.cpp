@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "ui/text_layout.h"
 
 std::string ComposeScriptUtf8(std::initializer_list<ScriptPage> pages) {

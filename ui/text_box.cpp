@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
+#include "render/render.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
 #include "ui/text_layout.h"

@@ -2,7 +2,7 @@
 // instead of two-byte cells, rows broken between words (ui/text_layout.h).
 #include <string_view>
 
-#include "platform/platform.h"
+#include "render/render.h"
 #include "ui/text_box.h"
 #include "ui/text_layout.h"
 

@@ -21,6 +21,6 @@ target_link_options(mirelunde PRIVATE
 set_property(TARGET mirelunde APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js)
 
 # The Shift_JIS conversion as the browser build does it, run under node by the browser tests.
-add_executable(sjis_check tests/web/sjis_check.cpp platform/sjis.cpp)
+add_executable(sjis_check tests/web/sjis_check.cpp base/sjis.cpp)
 target_include_directories(sjis_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_options(sjis_check PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
+#include "render/render.h"
 #include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"

@@ -1,6 +1,6 @@
 #include "world/world_object.h"
 
-#include "platform/platform.h"
+#include "render/render.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "render/render.h"
 
 namespace Sequence::Game {
 

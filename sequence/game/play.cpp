@@ -1,6 +1,7 @@
 #include "sequence/game/play.h"
 
-#include "platform/platform.h"
+#include "audio/audio.h"
+#include "render/render.h"
 #include "sequence/game/parent.h"
 #include "stage/stage.h"
 

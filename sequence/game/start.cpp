@@ -1,6 +1,7 @@
 #include "sequence/game/start.h"
 
-#include "platform/platform.h"
+#include "audio/audio.h"
+#include "render/render.h"
 #include "sequence/game/fade.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "support/headless.h"

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/testing.h"
 #include "sequence/parent.h"
 #include "sequence/title.h"
 #include "support/headless.h"

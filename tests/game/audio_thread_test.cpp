@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/shell.h"
+#include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "sequence/game/parent.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
+#include "render/render.h"
 #include "sequence/game/scripts.h"
 #include "story/event_texts.h"
 #include "support/headless.h"

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/testing.h"
+#include "audio/testing.h"
+#include "render/testing.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/play.h"

@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/play.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ogg_fixture.h"
 #include "support/headless.h"
+#include "support/ogg_fixture.h"
 #include "support/peak_memory.h"
 
 namespace {

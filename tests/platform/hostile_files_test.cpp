@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "ogg_fixture.h"
 #include "support/headless.h"
+#include "support/ogg_fixture.h"
 #include "support/peak_memory.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <thread>
 
-#include "ogg_fixture.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/headless.h"
+#include "support/ogg_fixture.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "ogg_fixture.h"
 #include "platform/fit.h"
 #include "support/headless.h"
+#include "support/ogg_fixture.h"
 
 namespace {
 
@@ -517,6 +517,42 @@ TEST_F(PlatformWindow, VolumeKeysStepTheMasterVolumeAfterTheGamesOwnVolumes) {
     ASSERT_EQ(PumpMessages(), 0);
     EXPECT_EQ(MasterVolume(), 10);
     EXPECT_NE(IsKeyDown(kMinus), 0);
+}
+
+// The window's keys are requests that the input part records and the host acts on once it has processed the
+// messages: several pressed within one frame all act, in the order they were pressed, and one pressed while
+// the pump waits for the focus acts while it waits.
+TEST_F(PlatformWindow, WindowKeysWithinOneFrameAllActInTheOrderPressed) {
+    TapWith(kLeftCtrl, kMinus);
+    TapWith(kLeftCtrl, kMinus);
+    TapWith(kLeftCtrl, kM);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(MasterVolume(), 80);
+    EXPECT_TRUE(MasterMuted());
+    EXPECT_EQ(platform_testing::WindowNote(), "消音");
+    EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0);
+    PresentFrame();
+    // A step ends the mute and Ctrl+M after it mutes again: the order counts.
+    TapWith(kLeftCtrl, kEquals);
+    TapWith(kLeftCtrl, kM);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(MasterVolume(), 90);
+    EXPECT_TRUE(MasterMuted());
+    PresentFrame();
+    long rounds = 0;
+    bool unmutedWhileWaiting = false;
+    platform_testing::SetPumpHook([&](long) {
+        ++rounds;
+        if (rounds == 2) TapWith(kLeftCtrl, kM);
+        if (rounds == 10) {
+            unmutedWhileWaiting = !MasterMuted();
+            platform_testing::PushFocus(true);
+        }
+    });
+    platform_testing::PushFocus(false);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_TRUE(unmutedWhileWaiting);
+    EXPECT_FALSE(MasterMuted());
 }
 
 // The notes of the window's keys: shown over the picture in the window for about a second, never in the

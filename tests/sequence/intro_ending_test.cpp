@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "audio/testing.h"
+#include "base/sjis.h"
+#include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "sequence/game/ending.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"

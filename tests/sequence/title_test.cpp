@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "sequence/parent.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "stage/save_location.h"
 #include "stage/stage.h"
 #include "support/headless.h"

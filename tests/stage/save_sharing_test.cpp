@@ -21,6 +21,7 @@
 
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "stage/save_file.h"
 #include "stage/save_location.h"
 #include "stage/stage.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "story/event_texts.h"
 #include "story_driver.h"
 #include "support/script_layout.h"

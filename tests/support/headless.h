@@ -1,4 +1,5 @@
-// Shared test fixtures: the real platform layer started headless, and small helpers around it.
+// Shared test fixtures: the real platform layer started headless, and small helpers around it. The headers of
+// every room under the game come with it, as a headless test drives them all.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio.h"
+#include "audio/testing.h"
+#include "base/base.h"
+#include "base/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 #include "ui/frame_input.h"
 
 namespace test_support {

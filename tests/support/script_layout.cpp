@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

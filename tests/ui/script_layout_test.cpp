@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 #include "ui/message_window.h"

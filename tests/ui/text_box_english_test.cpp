@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/testing.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/headless.h"
 
 namespace {

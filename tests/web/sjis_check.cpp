@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

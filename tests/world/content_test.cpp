@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/headless.h"
 #include "world/world.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/headless.h"
 #include "support/world_access.h"
 #include "ui/frame_input.h"

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/testing.h"
+#include "render/render.h"
+#include "render/testing.h"
 #include "world/content.h"
 #include "world/world.h"
 

@@ -29,8 +29,10 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "audio/testing.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "render/testing.h"
 #include "sequence/game/parent.h"
 #include "sequence/game/play.h"
 #include "sequence/parent.h"
