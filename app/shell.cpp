@@ -246,7 +246,10 @@ int Run(int argc, char** argv) {
     // The language: the one given now, which is remembered, else the one remembered.
     if (options.language) settings.language = *options.language == Language::kEnglish ? 1 : 0;
     SetGameLanguage(settings.language == 1 ? Language::kEnglish : Language::kJapanese);
-    if (InEnglish()) SetQuestionButtons("Yes", "No");
+    if (InEnglish()) {
+        SetQuestionButtons("Yes", "No");
+        SetNotesInEnglish(true);
+    }
     const bool fullScreen = ChooseFullScreen(options, settings, !settingsPath.empty());
     ApplyWindowChoices(settings);
     const bool started = StartUp(fullScreen ? Options::Display::FullScreen : Options::Display::Windowed);

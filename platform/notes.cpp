@@ -6,25 +6,32 @@
 
 namespace platform_detail {
 
+namespace {
+
+bool notesInEnglish = false;
+
+}  // namespace
+
 std::string NoteText(Note note, int value, const std::string& path) {
+    const bool english = notesInEnglish;
     switch (note) {
         case Note::Muted:
-            return "消音";
+            return english ? "Muted" : "消音";
         case Note::Volume:
-            return "音量 " + std::to_string(value) + "%";
+            return (english ? "Volume " : "音量 ") + std::to_string(value) + "%";
         case Note::Scaling:
-            return value == kScaleSmooth  ? "拡大: なめらか"
-                   : value == kScaleSharp ? "拡大: くっきり"
-                                          : "拡大: 自動";
+            if (value == kScaleSmooth) return english ? "Scaling: smooth" : "拡大: なめらか";
+            if (value == kScaleSharp) return english ? "Scaling: sharp" : "拡大: くっきり";
+            return english ? "Scaling: automatic" : "拡大: 自動";
         case Note::Screenshot: {
             std::string shown = path;
             const char* home = std::getenv("HOME");
             const std::string prefix = home != nullptr && home[0] == '/' ? std::string(home) + "/" : "";
             if (!prefix.empty() && shown.rfind(prefix, 0) == 0) shown = "~/" + shown.substr(prefix.size());
-            return "保存しました: " + shown;
+            return (english ? "Saved: " : "保存しました: ") + shown;
         }
         case Note::ScreenshotFailed:
-            return "画面を保存できませんでした";
+            return english ? "The screen could not be saved" : "画面を保存できませんでした";
     }
     return {};
 }
@@ -34,3 +41,7 @@ std::string NoteText(Note note, const std::string& path) {
 }
 
 }  // namespace platform_detail
+
+void SetNotesInEnglish(bool english) {
+    platform_detail::notesInEnglish = english;
+}

@@ -12,7 +12,7 @@ import pathlib
 import re
 import sys
 
-FOLDERS = ("app", "sequence", "stage", "story", "world", "ui")
+FOLDERS = ("app", "sequence", "stage", "story", "world", "ui", "platform")
 LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
 
 

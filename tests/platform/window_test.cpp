@@ -555,6 +555,28 @@ TEST_F(PlatformWindow, WindowKeysWithinOneFrameAllActInTheOrderPressed) {
     EXPECT_FALSE(MasterMuted());
 }
 
+// In an English game the notes are in English, as every other text the player reads.
+TEST_F(PlatformWindow, NotesAreInEnglishWhenTheGameIs) {
+    SetNotesInEnglish(true);
+    const struct {
+        int key;
+        const char* note;
+    } steps[] = {
+        {kM, "Muted"},           {kM, "Volume 100%"},    {kMinus, "Volume 90%"},
+        {kF, "Scaling: smooth"}, {kF, "Scaling: sharp"}, {kF, "Scaling: automatic"},
+    };
+    for (const auto& step : steps) {
+        TapWith(kLeftCtrl, step.key);
+        ASSERT_EQ(PumpMessages(), 0);
+        EXPECT_EQ(platform_testing::WindowNote(), step.note);
+        ASSERT_EQ(PresentFrame(), 0);
+    }
+    SetNotesInEnglish(false);
+    TapWith(kLeftCtrl, kEquals);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(platform_testing::WindowNote(), "音量 100%");
+}
+
 // The notes of the window's keys: shown over the picture in the window for about a second, never in the
 // game's picture.
 TEST_F(PlatformWindow, NotesAreShownOverThePictureForASecondAndNeverInIt) {
