@@ -75,8 +75,10 @@ cmake --build build-sanitize -j"$jobs"
 # ---- ThreadSanitizer (begin) ----
 # The suite built with ThreadSanitizer, on the pictures and sounds already built above: the game's tests
 # include the mixer on the audio device's own thread and the background picture decoders. Left out, to keep
-# the run short: the whole playthrough, the installed game and the analyses of the built files, which take
-# most of the suite's time and run no thread that the other tests do not.
+# the run short: the whole playthroughs (by mouse, in English and by controller), the installed game and the
+# analyses of the built files, which take most of the suite's time and run no thread that the other tests do
+# not; and the hostile files' memory bounds, which ThreadSanitizer's shadow memory multiplies (they hold in the
+# other two builds).
 echo "== Tests under ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELUNDE_TSAN=ON -DMIRELUNDE_BENCH=OFF \
     -DMIRELUNDE_ASSETS=OFF > /dev/null
@@ -85,7 +87,7 @@ ln -sfn "$PWD/build-test/data" build-tsan/data
 cmake --build build-tsan -j"$jobs"
 tsan_start=$SECONDS
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j"$jobs" \
-    -E "^(Playthrough|InstalledGame|AllSounds|PlatformPictureFile|SaveFileFaults|FuzzReplay)[./]")
+    -E "^([A-Za-z]*Playthrough|InstalledGame|AllSounds|PlatformPictureFile|PlatformHostileFiles|SaveFileFaults|FuzzReplay)[./]")
 echo "ThreadSanitizer run: $((SECONDS - tsan_start)) s"
 # ---- ThreadSanitizer (end) ----
 
