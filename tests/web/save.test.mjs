@@ -1,5 +1,6 @@
 // Played at the page's own pace: a new game saved in the browser's storage is offered again after a reload and
-// continues. Also prints the frame rate and the longest frame.
+// continues; saves write the storage back one at a time, and a write-back that fails is told to the player.
+// Also prints the frame rate and the longest frame.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { canvasPicture, compare, launch, open, pagePoint, serve } from './harness.mjs';
@@ -74,6 +75,46 @@ test('a game saved in the page continues after a reload', async () => {
     await sleep(3000);
     const continued = await canvasPicture(page);
     assert.ok(compare(continued, title).pixels > 100000, 'the game continues away from the title');
+
+    // Saves made in quick succession write the storage back one at a time, never two at once.
+    await page.evaluate(() => {
+      const syncfs = Module.FS.syncfs;
+      Module.syncs = { inFlight: 0, most: 0, calls: 0 };
+      Module.FS.syncfs = (populate, callback) => {
+        Module.syncs.calls++;
+        Module.syncs.most = Math.max(Module.syncs.most, ++Module.syncs.inFlight);
+        syncfs.call(Module.FS, populate, (error) => {
+          Module.syncs.inFlight--;
+          callback(error);
+        });
+      };
+    });
+    for (let i = 0; i < 11; i++) await click(page, 765, 35);
+    await page.waitForFunction(() => !Module.keepFiles.running, { timeout: 30000 });
+    const syncs = await page.evaluate(() => Module.syncs);
+    assert.ok(syncs.calls >= 1, 'the saves were written back');
+    assert.equal(syncs.most, 1, `${syncs.calls} write-backs, never two at once`);
+
+    // A write-back that fails is told in the remark window, as a save that fails on the desktop.
+    const remark = (picture) => region(picture, 10, 550, 800, 600);
+    let before = await canvasPicture(page);
+    for (let round = 0; round < 10; round++) {  // until an earlier remark has gone
+      await sleep(1000);
+      const now = await canvasPicture(page);
+      const steady = compare(remark(now), remark(before)).pixels === 0;
+      before = now;
+      if (steady) break;
+    }
+    await page.evaluate(() => {
+      Module.FS.syncfs = (populate, callback) => setTimeout(() => callback(new Error('no room left')), 0);
+    });
+    await click(page, 765, 35);
+    await page.waitForFunction(() => !Module.keepFiles.running, { timeout: 30000 });
+    await sleep(500);
+    const failed = await canvasPicture(page);
+    const told = compare(remark(failed), remark(before));
+    assert.ok(told.pixels > 200, `the remark window tells of the failure (${told.pixels} pixels changed)`);
+    assert.equal(await page.evaluate(() => Module.keepFiles.failed), false, 'the game took the failure');
   } finally {
     await chromium.close();
     server.close();
