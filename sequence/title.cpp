@@ -59,7 +59,8 @@ int Clamp255(int v) {
 
 Title::Title() {
     const char* face = TextFace();
-    titleFont = CreateFontHandle(face, 100, 3, kFontAntialiased);
+    // The game's name keeps the Japanese face in both languages, as on the icon.
+    titleFont = CreateFontHandle(Sjis("ＭＳ 明朝"), 100, 3, kFontAntialiased);
     menuFont = CreateFontHandle(face, 50, 3, kFontAntialiased);
     smallFont = CreateFontHandle(face, 30, 3, kFontAntialiased);
     background = LoadImageFile("data/image/title_back.png");

@@ -13,6 +13,7 @@
 #include "sequence/parent.h"
 #include "support/headless.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 
 namespace {
 
@@ -186,6 +187,26 @@ TEST_F(TitleScreen, TheNameAppearsInRedOneCharacterEvery80Frames) {
     frames(275);  // frame 575: the fifth is fully red
     PresentFrame();
     EXPECT_EQ(NameRed(4), 255);
+}
+
+// The game's name is drawn alike in both languages, in the Japanese face, as on the icon.
+TEST_F(TitleScreen, TheNameIsTheSameInEnglish) {
+    auto name = [this](Language language) {
+        SetGameLanguage(language);
+        build();
+        frames(600);
+        PresentFrame();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 130; y < 240; ++y) {
+            for (int x = 140; x < 640; ++x) pixels.push_back(platform_testing::PresentedPixel(x, y));
+        }
+        root.reset();
+        SetGameLanguage(Language::kJapanese);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> japanese = name(Language::kJapanese);
+    EXPECT_TRUE(japanese != std::vector<std::uint32_t>(japanese.size(), japanese.front())) << "no name drawn";
+    EXPECT_TRUE(name(Language::kEnglish) == japanese);
 }
 
 // The background pulses additively over black: strength sin(frame x 0.02617994) x 100, truncated, during the
