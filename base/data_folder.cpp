@@ -21,8 +21,10 @@ struct Folder {
     std::string path;
 };
 
+// Never destroyed, as the reports below: a background decoder may still resolve a path while the program
+// exits and its statics are torn down.
 Folder& F() {
-    static Folder folder;
+    static Folder& folder = *new Folder;
     return folder;
 }
 
@@ -36,10 +38,13 @@ std::string DataFolder() {
 
 void ReportLoadFailure(const char* kind, const std::string& path) {
     // Once per file: a screen built again must not repeat the same line.
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    std::lock_guard lock(mutex);
-    if (!reported.insert(path).second) return;
+    struct Reported {
+        std::mutex mutex;
+        std::set<std::string> paths;
+    };
+    static Reported& reported = *new Reported;
+    std::lock_guard lock(reported.mutex);
+    if (!reported.paths.insert(path).second) return;
     std::fprintf(stderr, "mirelunde: cannot load %s %s\n", kind, path.c_str());
 }
 
