@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
 # with --package also what making the Debian packages needs; with --test also what the tests, the benchmarks
 # and the package checks need (the packaging set included); with --web also what the browser build and its
-# tests need (emscripten, the source packages' tools, the font subsetter, chromium, node).
+# tests need (emscripten, the source packages' tools, the font subsetter, chromium, node and npm).
 # Usage: install-deps.sh [--package] [--test] [--web]
 set -euo pipefail
 
@@ -10,6 +10,9 @@ packages=(
     cmake g++ make pkg-config ccache gzip
     libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
     fonts-ipafont-mincho fonts-ipafont-gothic xfonts-base librsvg2-bin
+    # The image loaders of the SVG renderer: the pictures do not need them (each picture is composed into one
+    # file before it is drawn), but rsvg-convert is incomplete without them.
+    librsvg2-common
 )
 # cpack -G DEB: dpkg-shlibdeps (dpkg-dev) for the library dependencies, file to find the executables,
 # fakeroot; lintian and hardening-check (devscripts) to check the packages.
@@ -29,7 +32,12 @@ for option in "$@"; do
     case "$option" in
         --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
         --package) packages+=("${package_packages[@]}") ;;
-        --web) packages+=("${web_packages[@]}") ;;
+        --web)
+            packages+=("${web_packages[@]}")
+            # Debian's nodejs comes without npm; a nodejs from elsewhere may bring its own npm, which Debian's
+            # npm package would conflict with.
+            command -v npm > /dev/null || packages+=(npm)
+            ;;
         *)
             echo "usage: $0 [--package] [--test] [--web]" >&2
             exit 2
@@ -46,5 +54,6 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env, since sudo drops the caller's environment.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
