@@ -2,19 +2,22 @@
 # Builds the game for web browsers into build-web/: index.html, page.js, mirelunde.js, mirelunde.wasm and
 # mirelunde.data (the pictures, sounds and a font with only the characters the game draws).
 # Usage: web.sh [--serve [PORT]]   --serve then serves build-web/ on http://127.0.0.1:PORT/ (default 8080).
+#        web.sh --manifest         makes only the font subsets and writes their manifest (assets/web-fonts.sha256)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 serve=""
 port=8080
+manifest=check
 case "${1:-}" in
+    --manifest) manifest=write ;;
     --serve)
         serve=yes
         port="${2:-8080}"
         ;;
     "") ;;
     *)
-        echo "usage: $0 [--serve [PORT]]" >&2
+        echo "usage: $0 [--serve [PORT] | --manifest]" >&2
         exit 2
         ;;
 esac
@@ -23,13 +26,15 @@ out="$root/build-web"
 native="${MIRELUNDE_NATIVE_BUILD:-$root/build}"
 
 bash "$root/tools/install-deps.sh" --web
-prefix="$(WEB_JOBS="$jobs" bash "$root/tools/web-libs.sh" | tail -n 1)"
+if [ "$manifest" = check ]; then
+    prefix="$(WEB_JOBS="$jobs" bash "$root/tools/web-libs.sh" | tail -n 1)"
 
-# The pictures and sounds are made by the desktop build's tools.
-if [ ! -f "$native/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # The pictures and sounds are made by the desktop build's tools.
+    if [ ! -f "$native/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build "$native" -j"$jobs" --target pictures sounds >/dev/null
 fi
-cmake --build "$native" -j"$jobs" --target pictures sounds >/dev/null
 
 # Debian's python, which has the font tools (a python of its own earlier in PATH may not).
 python=/usr/bin/python3
@@ -40,7 +45,7 @@ python=/usr/bin/python3
 files="$out/files"
 rm -rf "$files"
 mkdir -p "$files/font"
-cp -r "$native/data" "$files/data"
+[ "$manifest" = check ] && cp -r "$native/data" "$files/data"
 "$python" "$root/tools/web_charset.py" list "$root" "$out/characters.txt" >/dev/null
 pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf --text-file="$out/characters.txt" \
     --output-file="$files/font/mincho.ttf" --drop-tables= --layout-features='*' --name-IDs='*' --legacy-kern \
@@ -50,6 +55,11 @@ pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf --text-file="$out/c
 pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf --text-file="$out/characters.txt" \
     --output-file="$files/font/pmincho.ttf" --drop-tables= --layout-features='*' --name-IDs='*' --legacy-kern \
     --notdef-outline
+# The subsets against their manifest, as the desktop build checks data/ against its own.
+printf 'font/mincho.ttf\nfont/pmincho.ttf\n' >"$out/fonts.files"
+cmake -DMODE="$manifest" -DROOT="$files" -DFILES="$out/fonts.files" -DMANIFEST="$root/assets/web-fonts.sha256" \
+    -P "$root/assets/manifest.cmake"
+[ "$manifest" = write ] && exit 0
 
 # The generated loaders run under node during the build and its checks.
 node_runner="$out/node"
