@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "platform/dialog_locale.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -13,6 +14,7 @@ using namespace platform_detail;
 void ShowErrorMessage(const char* text) {
     // Headless runs (tests, tools) have nobody to answer a dialog.
     if (IsHeadless() || text == nullptr) return;
+    const DialogLocale utf8;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "mirelunde", text, Window());
 }
 

@@ -16,6 +16,7 @@
 
 #include "audio/audio.h"
 #include "base/sjis.h"
+#include "platform/dialog_locale.h"
 #include "platform/fit.h"
 #include "platform/input.h"
 #include "platform/internal.h"
@@ -495,8 +496,13 @@ bool AskYesNo(const char* caption, const char* text, const char* tickLabel, bool
         box.numbuttons = tickLabel != nullptr ? 3 : 2;
         box.buttons = buttons;
         int chosen = -1;
+        int shown = -1;
+        {
+            const DialogLocale utf8;
+            shown = SDL_ShowMessageBox(&box, &chosen);
+        }
         // Anything but an explicit Yes (an error, a closed dialog reported as -1) means No, without the tick.
-        if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) return false;
+        if (shown != 0 || chosen < 0) return false;
         if (chosen == 2) {
             tick = !tick;
             continue;
