@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
 # with --package also what making the Debian packages needs; with --test also what the tests, the benchmarks
-# and the package checks need (the packaging set included); with --web also what the browser build and its
+# and the package checks need (the packaging set included, debootstrap for the fresh-machine stage); with --web also what the browser build and its
 # tests need (emscripten, the source packages' tools, the font subsetter, chromium, node and npm).
 # Usage: install-deps.sh [--package] [--test] [--web]
 set -euo pipefail
@@ -22,7 +22,7 @@ package_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb
     desktop-file-utils appstream man-db
-    clang libclang-rt-dev
+    clang libclang-rt-dev debootstrap
 )
 web_packages=(
     emscripten nodejs dpkg-dev python3 fonttools chromium
