@@ -125,7 +125,8 @@ std::string UsageText() {
         "\n"
         "The save file is $XDG_DATA_HOME/mirelunde/save.dat (by default "
         "~/.local/share/mirelunde/save.dat).\n"
-        "The window mode, sound and scaling chosen last are kept in $XDG_CONFIG_HOME/mirelunde/settings\n"
+        "The window mode, sound, scaling and language chosen last are kept in\n"
+        "$XDG_CONFIG_HOME/mirelunde/settings "
         "(by default ~/.config/mirelunde/settings).\n";
     return text;
 }

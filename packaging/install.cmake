@@ -103,7 +103,7 @@ set(mirelunde_description
 and a child's voice asks him to come and find it. Ten scenes in a park at\n\
 dusk, an empty school and a shopping street at night, played with the mouse:\n\
 objects to look at and pick up, puzzles, a ghost child who leads the way.\n\
-The texts are in Japanese.")
+The texts are in Japanese, or in English (mirelunde --lang en).")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
@@ -130,6 +130,8 @@ set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "mirelunde-data (= ${PROJECT_VERSION}), fo
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME mirelunde-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+# The pictures and sounds are of use to the game alone (and are needed in the same version).
+set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "mirelunde (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DATA_DESCRIPTION "pictures, music and sounds for the game mirelunde\n${mirelunde_description}\n\
 \n\
 This package holds the game's pictures, music and sounds.")

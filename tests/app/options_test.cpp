@@ -131,9 +131,9 @@ TEST(CommandLine, TheLanguageIsJapaneseUnlessEnglishIsAskedFor) {
 
 TEST(CommandLine, HelpListsThePlayersOptionsAndNotTheTestingOne) {
     const std::string usage = app::UsageText();
-    for (const char* option :
-         {"-h, --help", "-V, --version", "--windowed", "--fullscreen", "--remember", "--ask", "--datadir",
-          "--savedir", "--lang", "mirelunde/settings", "don't ask again"}) {
+    for (const char* option : {"-h, --help", "-V, --version", "--windowed", "--fullscreen", "--remember",
+                               "--ask", "--datadir", "--savedir", "--lang", "mirelunde/settings",
+                               "scaling and language chosen last", "don't ask again"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(usage.find("--test-script"), std::string::npos);
