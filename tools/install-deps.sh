@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
 # with --package also what making the Debian packages needs; with --test also what the tests, the benchmarks
-# and the package checks need (the packaging set included, debootstrap for the fresh-machine stage); with --web also what the browser build and its
-# tests need (emscripten, the source packages' tools, the font subsetter, chromium, node and npm).
+# and the package checks need (the packaging set included, and debootstrap for the fresh-machine stage); with
+# --web also what the browser build and its tests need (emscripten, the source packages' tools, the font
+# subsetter, chromium, node and npm).
 # Usage: install-deps.sh [--package] [--test] [--web]
 set -euo pipefail
 
