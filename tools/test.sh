@@ -23,7 +23,7 @@ for option in "$@"; do
     case "$option" in
         --quick) stages+=(quick) ;;
         -h | --help)
-            sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+            sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
             exit 0
             ;;
         *)
