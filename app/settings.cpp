@@ -1,19 +1,13 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string_view>
 #include <variant>
 
-#include "base/paths.h"
+#include "base/files.h"
 
 namespace app {
 namespace {
@@ -21,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A settings file is a few lines; a larger file is not one.
-constexpr off_t kLargestFile = 16 * 1024;
+constexpr std::uint64_t kLargestFile = 16 * 1024;
 
 // One row per key: its name in the file, the field it sets and the words it takes. A flag takes two words
 // (false, true); a choice takes one of its words and holds the word's index; a number (no words) takes any
@@ -97,43 +91,6 @@ std::string Format(const Key& key, const Settings& settings) {
                                                                          : std::string(key.words[0]);
 }
 
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
-// The whole file; false with a reason when it cannot be read or is not a small regular file. `absent` says
-// that there is no file at all.
-bool ReadSmallFile(const std::string& path, std::string& bytes, std::string& error, bool& absent) {
-    absent = false;
-    // Non-blocking, so that a FIFO in its place cannot hang the start-up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        absent = errno == ENOENT;
-        error = SystemError("cannot open", path);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestFile) {
-        ::close(fd);
-        error = path + " is not a settings file";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = SystemError("cannot read", path);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return true;
-}
-
 }  // namespace
 
 bool ParseSettings(const std::string& text, Settings& settings, std::string& error) {
@@ -193,47 +150,33 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
 
 Settings LoadSettings(const std::string& path) {
     Settings settings;
-    std::string text, error;
-    bool absent = false;
-    if (!ReadSmallFile(path, text, error, absent)) {
-        if (!absent) std::fprintf(stderr, "mirelunde: settings ignored: %s\n", error.c_str());
+    // Without blocking, and only a small regular file: a FIFO in its place cannot hang the start-up.
+    const files::ReadResult read = files::ReadFile(files::PathFromUtf8(path), {kLargestFile});
+    if (read.status == files::ReadStatus::Absent) return settings;
+    if (read.status != files::ReadStatus::Ok) {
+        std::fprintf(stderr, "mirelunde: settings ignored: %s\n",
+                     read.status == files::ReadStatus::Failed ? read.error.c_str()
+                                                              : (path + " is not a settings file").c_str());
         return settings;
     }
-    if (!ParseSettings(text, settings, error)) {
+    std::string error;
+    if (!ParseSettings(read.bytes, settings, error)) {
         std::fprintf(stderr, "mirelunde: settings ignored: %s, %s\n", path.c_str(), error.c_str());
     }
     return settings;
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings, std::string& error) {
-    const fs::path folder = fs::path(path).parent_path();
-    std::error_code fsError;
-    fs::create_directories(folder, fsError);
-    if (fsError) {
-        error = "cannot create " + folder.string() + ": " + fsError.message();
+    const files::Path file = files::PathFromUtf8(path);
+    if (const files::Result made = files::MakePrivateFolder(file.parent_path()); !made) {
+        error = made.error;
         return false;
     }
-    // A unique file beside the settings, complete on disk before it takes their name: a crash or a second
-    // game writing at the same moment never leaves half a file.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = SystemError("cannot create a file in", folder.string());
-        return false;
-    }
-    const std::string text = FormatSettings(settings);
-    bool written = WriteAll(fd, text.data(), text.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    if (!written) error = SystemError("cannot write", temporary);
-    if (::close(fd) != 0 && written) {
-        error = SystemError("cannot write", temporary);
-        written = false;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = SystemError("cannot replace", path);
-        written = false;
-    }
-    if (!written) ::unlink(temporary.c_str());
-    return written;
+    // Complete on disk before it takes the settings' name: a crash or a second game writing at the same
+    // moment never leaves half a file.
+    const files::Result written = files::ReplaceFile(file, FormatSettings(settings), {.private_ = false});
+    error = written.error;
+    return written.ok;
 }
 
 }  // namespace app

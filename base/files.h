@@ -139,6 +139,7 @@ class FileLock {
 
   private:
     static constexpr std::intptr_t kNone = -1;
+    static constexpr std::intptr_t kInMemory = -2;  // the browser's: nothing to lock
     std::intptr_t handle_ = kNone;
 };
 

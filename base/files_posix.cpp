@@ -202,6 +202,12 @@ FileLock::~FileLock() {
 FileLock::Claim FileLock::take(const Path& lockFile, std::string& error) {
     error.clear();
     if (held()) return Claim::Held;
+#ifdef __EMSCRIPTEN__
+    // Each page has a file system of its own, which no other process can reach.
+    (void)lockFile;
+    handle_ = kInMemory;
+    return Claim::Held;
+#endif
     // Readable and writable by the player alone (in a folder of the player's alone), so that nobody else can
     // hold it.
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
@@ -230,7 +236,7 @@ FileLock::Claim FileLock::take(const Path& lockFile, std::string& error) {
 
 void FileLock::release() {
     if (!held()) return;
-    ::close(static_cast<int>(handle_));
+    if (handle_ != kInMemory) ::close(static_cast<int>(handle_));
     handle_ = kNone;
 }
 

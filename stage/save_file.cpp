@@ -1,21 +1,10 @@
 #include "stage/save_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <random>
 
-#include "base/paths.h"
 #include "story/inventory.h"
 #include "world/content.h"
 #include "world/world.h"
@@ -38,41 +27,8 @@ std::size_t RecordSize(const World& world, const Inventory& inventory) {
     return kSceneNameSize + 8 * world.objects().size() + 4 * inventory.items.size();
 }
 
-Result Failed(const std::string& what, int error) {
-    return {false, what + ": " + std::strerror(error)};
-}
-
 Result Failed(const std::string& what) {
     return {false, what};
-}
-
-// Creates a temporary file of its own beside the save, under a name no other process uses at the same time
-// (the process id and a random part), new (O_EXCL), so that nothing in its place (a link, another game's
-// unfinished save) is ever written through or removed. Private to the player (0600 less the umask). Returns
-// the descriptor, or -1 with errno set.
-int CreateTemporary(const std::string& path, std::string& temporary) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (std::uint64_t bits = random(), i = 0; i < 8; ++i, bits /= 36) suffix += kLetters[bits % 36];
-        temporary = path + kTemporaryInfix + std::to_string(::getpid()) + "-" + suffix;
-        const int fd = ::open(temporary.c_str(), kFlags, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// Makes the rename itself durable; some file systems refuse to sync a directory, which costs nothing but
-// that.
-void SyncFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 bool IsSceneName(const std::string& name) {
@@ -97,63 +53,40 @@ std::vector<unsigned char> Serialise(const World& world, const Inventory& invent
 
 Result Write(const World& world, const Inventory& inventory, const std::string& path) {
     const std::vector<unsigned char> record = Serialise(world, inventory);
-    std::string temporary;
-    const int fd = CreateTemporary(path, temporary);
-    if (fd < 0) return Failed("cannot create " + temporary, errno);
-    Result result{true, {}};
-    if (!WriteAll(fd, record.data(), record.size())) {
-        result = Failed("cannot write " + temporary, errno);
-    } else if (::fsync(fd) != 0) {
-        result = Failed("cannot flush " + temporary, errno);
-    }
-    if (::close(fd) != 0 && result.ok) result = Failed("cannot close " + temporary, errno);
-    if (result.ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        result = Failed("cannot replace " + path, errno);
-    }
-    if (!result.ok) {
-        // Only the file this save made is removed, never one another game may still be writing.
-        ::unlink(temporary.c_str());
-        return result;
-    }
-    SyncFolderOf(path);
-    return result;
+    const files::Result written =
+        files::ReplaceFile(files::PathFromUtf8(path),
+                           std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+    return {written.ok, written.error};
 }
 
 Result Restore(World& world, Inventory& inventory, const std::string& path) {
     // Without blocking: a FIFO or a device in the file's place must not hold the game.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Failed("cannot open " + path, errno);
-    struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Failed("cannot examine " + path, error);
-    }
+    const files::ReadResult read = files::ReadFile(files::PathFromUtf8(path), {kMaxFileSize});
     const std::size_t size = RecordSize(world, inventory);
-    std::vector<unsigned char> record(size);
-    std::size_t got = 0;
-    if (S_ISREG(status.st_mode) && status.st_size >= static_cast<off_t>(size) &&
-        status.st_size <= kMaxFileSize) {
-        while (got < size) {
-            const ssize_t n = ::read(fd, record.data() + got, size - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(fd);
     // Anything that is not a whole record as the game writes it restores nothing rather than half a game.
-    if (!S_ISREG(status.st_mode)) return Failed(path + " is not a regular file");
-    if (status.st_size < static_cast<off_t>(size) || status.st_size > kMaxFileSize) {
-        return Failed(path + " has the wrong size for a save (" + std::to_string(status.st_size) + " bytes)");
+    switch (read.status) {
+        case files::ReadStatus::Ok:
+            break;
+        case files::ReadStatus::Absent:
+            return Failed("cannot open " + path + ": No such file or directory");
+        case files::ReadStatus::TooLarge:
+            return Failed(path + " has the wrong size for a save (over " + std::to_string(kMaxFileSize) +
+                          " bytes)");
+        case files::ReadStatus::NotRegular:
+        case files::ReadStatus::Failed:
+            return Failed(read.error);
     }
-    if (got != size) return Failed("cannot read " + path);
-    const auto* name = reinterpret_cast<const char*>(record.data());
+    if (read.bytes.size() < size) {
+        return Failed(path + " has the wrong size for a save (" + std::to_string(read.bytes.size()) +
+                      " bytes)");
+    }
+    const auto* record = reinterpret_cast<const unsigned char*>(read.bytes.data());
+    const auto* name = reinterpret_cast<const char*>(record);
     const std::string scene(name, strnlen(name, kSceneNameSize - 1));
     if (!IsSceneName(scene)) return Failed(path + " names no scene of the game");
 
     world.showScene(scene);
-    const unsigned char* in = record.data() + kSceneNameSize;
+    const unsigned char* in = record + kSceneNameSize;
     for (const auto& [key, object] : world.objects()) {
         world.setObjectState(key, GetInt(in), GetInt(in + 4));
         in += 8;
@@ -171,77 +104,20 @@ bool IsRecord(const std::string& bytes) {
 }
 
 bool IsRegularFile(const std::string& path, FileIdentity* identity) {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    if (identity != nullptr) {
-        *identity = {status.st_dev, status.st_ino, status.st_size,
-                     status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec};
-    }
-    return true;
+    const std::optional<FileIdentity> found = files::RegularFile(files::PathFromUtf8(path), false);
+    if (found && identity != nullptr) *identity = *found;
+    return found.has_value();
 }
-
-namespace {
-
-// Renames without replacing what is there; fails with EEXIST when something is, or with ENOSYS or EINVAL
-// where the file system cannot do it (the browser's has no such rename).
-int RenameNoReplace(const char* from, const char* to) {
-#ifdef __EMSCRIPTEN__
-    (void)from;
-    (void)to;
-    errno = ENOSYS;
-    return -1;
-#else
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#endif
-}
-
-}  // namespace
 
 Result MoveAside(const std::string& path, std::string& movedTo) {
-    char date[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".bad-" + date;
-    for (int n = 1; n <= 1000; ++n) {
-        movedTo = n == 1 ? base : base + "-" + std::to_string(n);
-        // Never over an earlier file kept aside.
-        if (RenameNoReplace(path.c_str(), movedTo.c_str()) == 0) {
-            SyncFolderOf(path);
-            return {true, {}};
-        }
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS)
-            return Failed("cannot rename " + path + " to " + movedTo, errno);
-        // A file system without the exclusive rename: look first.
-        struct stat status;
-        if (::lstat(movedTo.c_str(), &status) == 0) continue;
-        if (std::rename(path.c_str(), movedTo.c_str()) == 0) {
-            SyncFolderOf(path);
-            return {true, {}};
-        }
-        return Failed("cannot rename " + path + " to " + movedTo, errno);
-    }
-    return Failed("cannot find a free name to keep " + path);
+    files::Path moved;
+    const files::Result result = files::MoveAside(files::PathFromUtf8(path), moved);
+    movedTo = files::Utf8(moved);
+    return {result.ok, result.error};
 }
 
 int RemoveLeftoverTemporaries(const std::string& path) {
-    const std::filesystem::path file(path);
-    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-    const std::string prefix = file.filename().string() + kTemporaryInfix;
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr) return 0;
-    int removed = 0;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string leftover = (std::filesystem::path(folder) / name).string();
-        // Only plain files the game may have left; a link or a folder of that name is not ours.
-        if (IsRegularFile(leftover, nullptr) && ::unlink(leftover.c_str()) == 0) ++removed;
-    }
-    ::closedir(directory);
-    return removed;
+    return files::RemoveStaleTemporaries(files::PathFromUtf8(path), std::chrono::seconds(0));
 }
 
 }  // namespace save_file

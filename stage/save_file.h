@@ -2,11 +2,11 @@
 // every item, as a flat little-endian record of 1396 bytes in key order, without header.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "base/files.h"
 
 class World;
 class Inventory;
@@ -19,6 +19,7 @@ constexpr std::size_t kSceneNameSize = 256;
 constexpr std::size_t kRecordSize = 1396;
 // A save's temporary files are named the save's name, this, the process id, a dash and a random part.
 constexpr const char* kTemporaryInfix = ".tmp-";
+static_assert(files::kTemporaryInfix == kTemporaryInfix);
 // Larger files are not saves of this game and are not read at all.
 constexpr long kMaxFileSize = 64 * 1024;
 
@@ -48,13 +49,7 @@ Result Restore(World& world, Inventory& inventory, const std::string& path = kPa
 bool IsRecord(const std::string& bytes);
 
 // Which file a path named when it was looked at, to tell later whether it is still the same one.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modified = 0;  // nanoseconds
-    bool operator==(const FileIdentity&) const = default;
-};
+using FileIdentity = files::FileIdentity;
 
 // True when the path itself (not followed) is a regular file; its identity goes to `identity` if given.
 bool IsRegularFile(const std::string& path, FileIdentity* identity);
