@@ -17,20 +17,6 @@ std::string Join(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).lexically_normal().string();
 }
 
-// Reads an old save only when it is unmistakably the player's own: not a link (which could point at any
-// private file), a regular file owned by the player, a whole record naming a scene. Opened without blocking,
-// so that a FIFO or a device named save.dat cannot hang the start-up. Anything else counts as absent.
-bool ReadOldSave(const std::string& path, std::string& bytes, std::string& error, bool& absent) {
-    const files::ReadResult read =
-        files::ReadFile(files::PathFromUtf8(path),
-                        {.maxBytes = save_file::kRecordSize, .refuseLinks = true, .ownFilesOnly = true});
-    absent = read.status != files::ReadStatus::Failed;
-    if (read.status == files::ReadStatus::Failed) error = read.error;
-    if (read.status != files::ReadStatus::Ok) return false;
-    bytes = read.bytes;
-    return save_file::IsRecord(bytes);
-}
-
 }  // namespace
 
 std::vector<std::string> DataFolderCandidates(const DataSearch& search) {
@@ -89,21 +75,22 @@ OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, 
     error.clear();
     const files::Path target = files::PathFromUtf8(newPath);
     if (files::Exists(target) || files::RegularFile(target, false)) return OldSaveCopy::NothingToCopy;
-    std::string bytes;
-    bool absent = false;
-    if (!ReadOldSave(oldPath, bytes, error, absent)) {
-        if (absent) {
-            error.clear();
-            return OldSaveCopy::NothingToCopy;
-        }
-        return OldSaveCopy::Failed;
+    // Only a file that is unmistakably the player's own: not a link (which could point at any private
+    // file), nor a folder, a device or a FIFO, nor another user's file. It is copied when it is a save the
+    // game continues from, by the same rule as a save in the save folder; another file of that name is
+    // left where it is, saying why.
+    const save_file::Loaded old = save_file::Load(oldPath, true);
+    if (old.absent) return OldSaveCopy::NothingToCopy;
+    if (!old.record) {
+        error = old.error;
+        return old.unreadable ? OldSaveCopy::Failed : OldSaveCopy::NothingToCopy;
     }
     if (const files::Result made = files::MakePrivateFolder(target.parent_path()); !made) {
         error = made.error;
         return OldSaveCopy::Failed;
     }
     // Private to the player, complete on disk, and never over a file that appeared meanwhile.
-    switch (files::CreateNewFile(target, bytes, error)) {
+    switch (files::CreateNewFile(target, old.bytes, error)) {
         case files::CreateStatus::Created:
             return OldSaveCopy::Copied;
         case files::CreateStatus::Existed:

@@ -1,106 +1,100 @@
 #include "stage/save_file.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
+#include <iterator>
 
 #include "story/inventory.h"
-#include "world/content.h"
 #include "world/world.h"
 
 namespace save_file {
-namespace {
 
-void PutInt(std::vector<unsigned char>& out, std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(u >> shift));
+save_record::Record RecordOf(const World& world, const Inventory& inventory) {
+    save_record::Record record;
+    record.scene = world.currentScene();
+    auto object = record.objects.begin();
+    for (const auto& [key, state] : world.objects()) {
+        if (object == record.objects.end()) break;
+        *object++ = {state->active, state->shown};
+    }
+    auto owned = record.owned.begin();
+    for (const auto& [key, item] : inventory.items) {
+        if (owned == record.owned.end()) break;
+        *owned++ = item->owned;
+    }
+    return record;
 }
 
-std::int32_t GetInt(const unsigned char* in) {
-    std::uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | in[i];
-    return static_cast<std::int32_t>(u);
+void Apply(const save_record::Record& record, World& world, Inventory& inventory) {
+    world.showScene(record.scene);
+    auto object = record.objects.begin();
+    for (const auto& [key, state] : world.objects()) {
+        if (object == record.objects.end()) break;
+        world.setObjectState(key, object->active, object->shown);
+        ++object;
+    }
+    auto owned = record.owned.begin();
+    for (const auto& [key, item] : inventory.items) {
+        if (owned == record.owned.end()) break;
+        inventory.setOwned(key, *owned++);
+    }
 }
-
-std::size_t RecordSize(const World& world, const Inventory& inventory) {
-    return kSceneNameSize + 8 * world.objects().size() + 4 * inventory.items.size();
-}
-
-Result Failed(const std::string& what) {
-    return {false, what};
-}
-
-bool IsSceneName(const std::string& name) {
-    const auto& names = SceneNames();
-    return std::any_of(names.begin(), names.end(), [&](const char* scene) { return name == scene; });
-}
-
-}  // namespace
 
 std::vector<unsigned char> Serialise(const World& world, const Inventory& inventory) {
-    std::vector<unsigned char> out(kSceneNameSize, 0);
-    // The name keeps at most 255 bytes so that the field always ends with a zero byte.
-    std::memcpy(out.data(), world.currentScene().data(),
-                std::min(world.currentScene().size(), kSceneNameSize - 1));
-    for (const auto& [key, object] : world.objects()) {
-        PutInt(out, object->active);
-        PutInt(out, object->shown);
+    const std::string bytes = save_record::WriteRecord(RecordOf(world, inventory));
+    return {bytes.begin(), bytes.end()};
+}
+
+Loaded Load(const std::string& path, bool playersOwnFileOnly) {
+    Loaded loaded;
+    files::ReadRules rules{.maxBytes = kMaxFileSize};
+    if (playersOwnFileOnly) {
+        rules.refuseLinks = true;
+        rules.ownFilesOnly = true;
     }
-    for (const auto& [key, item] : inventory.items) PutInt(out, item->owned);
-    return out;
-}
-
-Result Write(const World& world, const Inventory& inventory, const std::string& path) {
-    const std::vector<unsigned char> record = Serialise(world, inventory);
-    const files::Result written =
-        files::ReplaceFile(files::PathFromUtf8(path),
-                           std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
-    return {written.ok, written.error};
-}
-
-Result Restore(World& world, Inventory& inventory, const std::string& path) {
-    // Without blocking: a FIFO or a device in the file's place must not hold the game.
-    const files::ReadResult read = files::ReadFile(files::PathFromUtf8(path), {kMaxFileSize});
-    const std::size_t size = RecordSize(world, inventory);
-    // Anything that is not a whole record as the game writes it restores nothing rather than half a game.
+    const files::ReadResult read = files::ReadFile(files::PathFromUtf8(path), rules);
     switch (read.status) {
         case files::ReadStatus::Ok:
             break;
         case files::ReadStatus::Absent:
-            return Failed("cannot open " + path + ": No such file or directory");
-        case files::ReadStatus::TooLarge:
-            return Failed(path + " has the wrong size for a save (over " + std::to_string(kMaxFileSize) +
-                          " bytes)");
+            loaded.absent = true;
+            loaded.error = "cannot open " + path + ": there is no such file";
+            return loaded;
         case files::ReadStatus::NotRegular:
+            loaded.absent = playersOwnFileOnly;
+            loaded.error = read.error;
+            return loaded;
+        case files::ReadStatus::TooLarge:
+            loaded.error =
+                path + " has the wrong size for a save (over " + std::to_string(kMaxFileSize) + " bytes)";
+            return loaded;
         case files::ReadStatus::Failed:
-            return Failed(read.error);
+            loaded.unreadable = true;
+            loaded.error = read.error;
+            return loaded;
     }
-    if (read.bytes.size() < size) {
-        return Failed(path + " has the wrong size for a save (" + std::to_string(read.bytes.size()) +
-                      " bytes)");
-    }
-    const auto* record = reinterpret_cast<const unsigned char*>(read.bytes.data());
-    const auto* name = reinterpret_cast<const char*>(record);
-    const std::string scene(name, strnlen(name, kSceneNameSize - 1));
-    if (!IsSceneName(scene)) return Failed(path + " names no scene of the game");
+    loaded.bytes = read.bytes;
+    std::string why;
+    loaded.record = save_record::ParseRecord(loaded.bytes, &why);
+    if (!loaded.record) loaded.error = path + " " + why;
+    return loaded;
+}
 
-    world.showScene(scene);
-    const unsigned char* in = record + kSceneNameSize;
-    for (const auto& [key, object] : world.objects()) {
-        world.setObjectState(key, GetInt(in), GetInt(in + 4));
-        in += 8;
-    }
-    for (const auto& [key, item] : inventory.items) {
-        inventory.setOwned(key, GetInt(in));
-        in += 4;
-    }
+Result Write(const World& world, const Inventory& inventory, const std::string& path) {
+    const files::Result written =
+        files::ReplaceFile(files::PathFromUtf8(path), save_record::WriteRecord(RecordOf(world, inventory)));
+    return {written.ok, written.error};
+}
+
+Result Restore(World& world, Inventory& inventory, const std::string& path) {
+    // Anything that is not a whole record as the game writes it restores nothing rather than half a game.
+    const Loaded loaded = Load(path);
+    if (!loaded.record) return {false, loaded.error};
+    Apply(*loaded.record, world, inventory);
     return {true, {}};
 }
 
 bool IsRecord(const std::string& bytes) {
-    if (bytes.size() != kRecordSize) return false;
-    return IsSceneName(std::string(bytes.data(), strnlen(bytes.data(), kSceneNameSize - 1)));
+    return save_record::ParseRecord(bytes).has_value();
 }
 
 bool IsRegularFile(const std::string& path, FileIdentity* identity) {
