@@ -2,8 +2,6 @@
 // a damaged file aside.
 #include "base/files.h"
 
-#include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <system_error>
 
@@ -17,14 +15,6 @@ namespace fs = std::filesystem;
 
 bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
     return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool IsLegacyTemporary(const std::string& name, std::string_view prefix, std::size_t randomLength) {
-    if (prefix.empty() || name.size() != prefix.size() + randomLength ||
-        name.compare(0, prefix.size(), prefix))
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -48,8 +38,8 @@ bool IsFolder(const Path& path) {
     return fs::is_directory(path, error);
 }
 
-int RemoveStaleTemporaries(const Path& path, std::chrono::seconds minimumAge, std::string_view legacyPrefix,
-                           std::size_t legacyRandomLength) {
+int RemoveStaleTemporaries(const Path& path, std::chrono::seconds minimumAge,
+                           const std::function<bool(std::string_view name)>& alsoStale) {
     const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
     const std::string prefix = Utf8(path.filename()) + std::string(kTemporaryInfix);
     std::error_code error;
@@ -59,7 +49,7 @@ int RemoveStaleTemporaries(const Path& path, std::chrono::seconds minimumAge, st
     int removed = 0;
     for (const fs::directory_entry& entry : entries) {
         const std::string name = Utf8(entry.path().filename());
-        if (!IsTemporaryOf(name, prefix) && !IsLegacyTemporary(name, legacyPrefix, legacyRandomLength)) {
+        if (!IsTemporaryOf(name, prefix) && !(alsoStale && alsoStale(name))) {
             continue;
         }
         // Only plain files a write may have left; a link or a folder of that name is not ours.

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,11 +108,11 @@ CreateStatus CreateNewFile(const Path& path, std::string_view bytes, std::string
 Result MakePrivateFolder(const Path& folder);
 
 // Removes the temporary files that replaces of `path` left behind when a process was killed in the middle,
-// and also those named `legacyPrefix` followed by exactly `legacyRandomLength` letters and digits (earlier
-// versions' names; none when the prefix is empty). Only regular files whose last change is at least
-// `minimumAge` old: a younger one may belong to a write still going on. Returns how many were removed.
+// and the files beside it whose names `alsoStale` takes (earlier versions' temporaries; none when it is
+// empty). Only regular files whose last change is at least `minimumAge` old: a younger one may belong to a
+// write still going on. Returns how many were removed.
 int RemoveStaleTemporaries(const Path& path, std::chrono::seconds minimumAge,
-                           std::string_view legacyPrefix = {}, std::size_t legacyRandomLength = 0);
+                           const std::function<bool(std::string_view name)>& alsoStale = {});
 
 // Renames a file that cannot be used to "<name>.bad-<date>-<time>" beside it (with "-2", "-3"... when that
 // is taken), never over another file, so that the next write does not replace it. `movedTo` gets the name.

@@ -197,12 +197,13 @@ TEST(Files, StaleTemporariesAreOnlyTheFilesOwnOrTheOldNames) {
     const fs::path folder = FreshFolder("stale");
     const fs::path file = folder / "settings";
     const char* removed[] = {"settings.tmp-12-abcdefgh", "settings.Ab3xY9"};
-    const char* kept[] = {"settings",        "settings.bad-20260101-120000", "settings.Ab3x",
-                          "settings.Ab3x-9", "other.tmp-12-abcdefgh",        "settings.tmp-"};
+    const char* kept[] = {"settings", "settings.bad-20260101-120000", "settings.Ab3xY8",
+                          "other.tmp-12-abcdefgh", "settings.tmp-"};
     for (const char* name : removed) Put(folder / name, "x");
     for (const char* name : kept) Put(folder / name, "x");
     fs::create_directory(folder / "settings.tmp-1-folder");
-    EXPECT_EQ(files::RemoveStaleTemporaries(file, std::chrono::seconds(0), "settings.", 6), 2);
+    const auto oldName = [](std::string_view name) { return name == "settings.Ab3xY9"; };
+    EXPECT_EQ(files::RemoveStaleTemporaries(file, std::chrono::seconds(0), oldName), 2);
     for (const char* name : removed) EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::is_directory(folder / "settings.tmp-1-folder"));
