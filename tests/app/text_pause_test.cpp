@@ -305,6 +305,16 @@ TEST_F(TextPause, APressInTheFirstFrameAfterTheHoldAnswersThePause) {
     }
 }
 
+// Alt+F4 held while the game stands quits, as in any other frame.
+TEST_F(TextPause, AltF4WhileTheGameIsHeldQuits) {
+    ReachAPauseWithTheButtonHeld();
+    RunFrames(3);
+    platform_testing::SetKey(kKeyLeftAlt, true);
+    platform_testing::SetKey(kKeyF4, true);
+    EXPECT_FALSE(app::RunFrame());
+    platform_testing::ReleaseAllInput();
+}
+
 TEST_F(TextPause, EscapeTappedWhileTheGameIsHeldLeavesForTheTitleOnceItGoesOn) {
     ReachAPauseWithTheButtonHeld();
     platform_testing::PushKey(kKeyEscape, true);
