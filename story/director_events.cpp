@@ -2,7 +2,6 @@
 // event's state list (story/event_phases.h).
 #include <cassert>
 
-#include "audio/audio.h"
 #include "story/director.h"
 #include "story/event_texts.h"
 #include "story/events.h"
@@ -102,13 +101,13 @@ void Director::runEventPhase(const StoryEvent& event) {
             break;
         case PhaseAction::kPlayTune:
             textShown_ = false;
-            PlaySoundFromFile(kHarmonicaTune, kPlayBackground);
+            applyEffect(effect::PlaySound(kHarmonicaTune));
             break;
         case PhaseAction::kFadeToBlack:
             textShown_ = false;
             fadeOutStep();
             done = fade_ >= 255;
-            if (done && event.footsteps) PlaySoundFromFile(kFootstepsSound, kPlayBackground);
+            if (done && event.footsteps) applyEffect(effect::PlaySound(kFootstepsSound));
             break;
         case PhaseAction::kWait:
             done = ++phaseFrames_ >= row.frames;
