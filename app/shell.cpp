@@ -43,9 +43,10 @@ FrameInput frameInput;
 // The player's choices while the game runs (nothing is remembered unless Run set a file's place).
 ChoiceKeeper choices;
 // The game stands still until every key and button has been let go (a screen asked for it). Escape pressed
-// meanwhile is handed to the first frame after.
+// meanwhile is handed to the first frame after, and so is the hold's end.
 bool holding = false;
 bool escapeWhileHolding = false;
+bool holdEnded = false;
 // A game controller moves the pointer, A clicks and B is Escape.
 PadPointer padPointer;
 constexpr int kAnyInput = kInputKeyboard | kInputPad | kInputMouse;
@@ -129,6 +130,7 @@ bool StartUp(Options::Display display) {
     frameInput = FrameInput{};
     holding = false;
     escapeWhileHolding = false;
+    holdEnded = false;
     padPointer = PadPointer{};
     TakeHoldRequest();
     bool fullScreen = display == Options::Display::FullScreen;
@@ -184,6 +186,7 @@ bool RunFrame() {
         SampleInput(frameInput);
         escapeWhileHolding = escapeWhileHolding || frameInput.escape;
         holding = frameInput.anyHeld || frameInput.anyPressed;
+        holdEnded = !holding;
         return PresentFrame() == 0;
     }
     if (ClearDrawTarget() != 0) return false;
@@ -191,6 +194,7 @@ bool RunFrame() {
     if (AltF4Down()) return false;
     SampleInput(frameInput);
     frameInput.escape = frameInput.escape || std::exchange(escapeWhileHolding, false);
+    frameInput.holdEnded = std::exchange(holdEnded, false);
     Sequence::root->update(frameInput);
     holding = TakeHoldRequest();
     return PresentFrame() == 0;

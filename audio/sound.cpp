@@ -125,9 +125,11 @@ struct Mixer {
     int volume = 100;  // percent
 };
 
+// Never destroyed: the audio device's thread may still be mixing while the program exits (exit() called
+// from a library, as Xlib does when the X server goes away), and must never find the mixer freed under it.
 Mixer& M() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer* const mixer = new Mixer;
+    return *mixer;
 }
 
 // What a sound file may declare before anything is decoded or allocated: a rate the mixer can resample from,

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "audio/device.h"
@@ -29,11 +30,20 @@ void AudioCallback(void*, Uint8* stream, int bytes) {
     A().callbacks.fetch_add(1, std::memory_order_relaxed);
 }
 
+// The device is closed on every way out, so that its thread has stopped before anything it reads is
+// destroyed: at the game's own end (ShutdownMedia), and before the exit handlers and static destructors run
+// when a library ends the program through exit() (as Xlib does when the X server goes away).
+void CloseAudioAtExit() {
+    CloseAudio();
+}
+
 }  // namespace
 
 void OpenAudio() {
     Device& m = A();
     if (m.device != 0) return;
+    static const bool closedAtExit = std::atexit(CloseAudioAtExit) == 0;
+    (void)closedAtExit;
     // Unless the player chose a driver, SDL tries only those that can work here.
     if (SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr) {
         const std::string hint = AudioDriverHint(ThisMachine());

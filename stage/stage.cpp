@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "stage/save_file.h"
@@ -70,7 +71,11 @@ void Stage::update(const FrameInput& input) {
     // Asked again: an item selected in this frame already counts for the story.
     for (const RuleEffect& change :
          director_->step(inventory_->activeItemId(), world_->currentScene(), clicked, input)) {
-        ApplyEffect(change, *world_, *inventory_);
+        if (const char* sound = PlaysSound(change)) {
+            PlaySoundFromFile(sound, kPlayBackground);
+        } else {
+            ApplyEffect(change, *world_, *inventory_);
+        }
     }
     // While a story event runs, including one that starts in this step, the cursor shows the wait frame.
     if (!playerControl()) cursor_->current = Cursor::kWait;

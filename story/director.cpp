@@ -1,6 +1,7 @@
 #include "story/director.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "render/render.h"
@@ -58,22 +59,10 @@ bool Director::isClicked(const std::string& key) const {
 bool Director::isShown(const std::string& key) const {
     const WorldObject* object = world_.find(key);
     if (object == nullptr) return false;
-    // The last change of the object in this step decides; the other kinds name items.
+    // The last change of the object in this step decides.
     for (auto change = effects_.rbegin(); change != effects_.rend(); ++change) {
         if (change->key != key) continue;
-        switch (change->kind) {
-            case RuleEffect::Kind::kHide:
-                return false;
-            case RuleEffect::Kind::kShow:
-                return true;
-            case RuleEffect::Kind::kSetState:
-                return change->shown;
-            case RuleEffect::Kind::kGive:
-            case RuleEffect::Kind::kTake:
-            case RuleEffect::Kind::kSetCloseUp:
-            case RuleEffect::Kind::kCloseView:
-                break;
-        }
+        if (const std::optional<ObjectState> state = ObjectStateAfter(*change)) return state->shown;
     }
     return object->shown == 1;
 }

@@ -1,8 +1,8 @@
 // The story controller of the play phase: applies the interaction rules to this frame's clicks, runs the
 // story events (which take control away, show texts, fade to black and change the world), and owns the event
 // text box, the black overlay and the two flags the Stage reads: whether the player has control, and whether
-// the game is cleared. It reads the World but changes neither it nor the Inventory: each step returns the
-// changes it decided, for the Stage to make.
+// the game is cleared. It reads the World but changes neither it nor the Inventory, and plays nothing: each
+// step returns the changes and the sounds it decided, for the Stage to make and play.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +35,9 @@ class Director {
     // objects the World reported clicked in this frame (none while the player has no control). A click counts
     // only while the player has control: an event that starts in this step takes it for the rest of the step.
     // The frame's input reaches the text box only; without it (the rules alone) nothing is held or pressed.
-    // Returns the changes of the world and the inventory the step decided, in the order they are to be made.
-    // Within the step the Director sees them as made: a later rule and the event triggers of the same step
-    // read the objects as they will be.
+    // Returns the changes of the world and the inventory and the sounds to play (effect::PlaySound) the step
+    // decided, in the order they are to be made. Within the step the Director sees them as made: a later rule
+    // and the event triggers of the same step read the objects as they will be (ObjectStateAfter).
     [[nodiscard]] std::vector<RuleEffect> step(const ItemId& activeItem, const std::string& scene,
                                                const std::vector<std::string>& clicked,
                                                const FrameInput& input = FrameInput{});
@@ -89,7 +89,7 @@ class Director {
     void runEvents();
     // Takes control away and starts event 1..7 at the first row of its state list.
     void startEvent(int number);
-    // Adds one change of a rule or of an event's world change to this step's changes.
+    // Adds one change of a rule or of an event, or a sound it asks for, to this step's changes.
     void applyEffect(const RuleEffect& effect);
     bool isClicked(const std::string& key) const;
     // Shown, with this step's changes counted as made.

@@ -2,7 +2,6 @@
 // event's state list (story/event_phases.h).
 #include <cassert>
 
-#include "audio/audio.h"
 #include "story/director.h"
 #include "story/event_texts.h"
 #include "story/events.h"
@@ -41,7 +40,7 @@ bool Director::conditionHolds(const StoryEvent& event) const {
 void Director::startEvent(int number) {
     assert(number >= 1 && number <= kEventCount && "an event number is 1..7");
     eventType_ = number;
-    eventPhase_ = EventPhases(number).front().phase;
+    eventPhase_ = EventTimelineOf(number).first().phase;
     phaseFrames_ = 0;
     triggerDelay_ = 0;
     playerControl_ = false;
@@ -86,15 +85,10 @@ void Director::runEvents() {
 
 // One frame of the running event: the current row's action, and the next row once the action is done.
 void Director::runEventPhase(const StoryEvent& event) {
-    const std::span<const PhaseRow> rows = EventPhases(event.number);
-    const PhaseRow* row = nullptr;
-    for (const PhaseRow& candidate : rows) {
-        if (candidate.phase == eventPhase_) row = &candidate;
-    }
-    if (row == nullptr) return;
+    const PhaseRow& row = EventTimelineOf(event.number)[eventPhase_];
 
     bool done = true;
-    switch (row->action) {
+    switch (row.action) {
         case PhaseAction::kStartFirstText:
             startText(EventScript(event.number, EventText::kFirst));
             break;
@@ -107,16 +101,16 @@ void Director::runEventPhase(const StoryEvent& event) {
             break;
         case PhaseAction::kPlayTune:
             textShown_ = false;
-            PlaySoundFromFile(kHarmonicaTune, kPlayBackground);
+            applyEffect(effect::PlaySound(kHarmonicaTune));
             break;
         case PhaseAction::kFadeToBlack:
             textShown_ = false;
             fadeOutStep();
             done = fade_ >= 255;
-            if (done && event.footsteps) PlaySoundFromFile(kFootstepsSound, kPlayBackground);
+            if (done && event.footsteps) applyEffect(effect::PlaySound(kFootstepsSound));
             break;
         case PhaseAction::kWait:
-            done = ++phaseFrames_ >= row->frames;
+            done = ++phaseFrames_ >= row.frames;
             break;
         case PhaseAction::kFadeBackIn:
             // Made in every frame of the fade-in (it is idempotent), so the new objects are there as soon as
@@ -136,7 +130,7 @@ void Director::runEventPhase(const StoryEvent& event) {
             return;
     }
     if (done) {
-        eventPhase_ = row->next;
+        eventPhase_ = row.next;
         phaseFrames_ = 0;
     }
 }

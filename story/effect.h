@@ -1,17 +1,20 @@
-// One change of the world or the inventory, made by an interaction rule or by a story event behind the black;
-// the builders the rule and event tables are written with; and how a change is made. The Director only
-// decides on changes: the Stage makes them, through the World's and the Inventory's own methods.
+// One change of the world or the inventory, made by an interaction rule or by a story event behind the black,
+// or a sound a story event asks for; the builders the rule and event tables are written with; and how a
+// change is made. The Director only decides on changes: the Stage makes them, through the World's and the
+// Inventory's own methods, and plays the sounds.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class Inventory;
 class World;
 
 struct RuleEffect {
-    enum class Kind { kGive, kTake, kHide, kShow, kSetState, kSetCloseUp, kCloseView };
+    enum class Kind { kGive, kTake, kHide, kShow, kSetState, kSetCloseUp, kCloseView, kPlaySound };
     Kind kind;
-    std::string key;  // object key (hide, show, set state) or item key (give, take, close-up); none to close
+    // object key (hide, show, set state), item key (give, take, close-up), none to close, or the sound's file
+    std::string key;
     bool active = false;  // set state only
     bool shown = false;
 };
@@ -41,8 +44,24 @@ inline RuleEffect CloseUp(const std::string& item) {
 inline RuleEffect CloseView() {
     return {RuleEffect::Kind::kCloseView, {}};
 }
+// Plays a sound file once, in the one-shot slot.
+inline RuleEffect PlaySound(const std::string& file) {
+    return {RuleEffect::Kind::kPlaySound, file};
+}
 
 }  // namespace effect
 
-// Makes one change; a key that names no object or item changes nothing.
+// What a change makes of the scene object it names: its active and shown flags; nothing for the kinds that
+// name items, close the view or play a sound. The one meaning of the object changes, for making them and for
+// seeing them as made before they are.
+struct ObjectState {
+    bool active;
+    bool shown;
+};
+std::optional<ObjectState> ObjectStateAfter(const RuleEffect& effect);
+
+// Makes one change of the world or the inventory; a key that names no object or item changes nothing, and a
+// sound is left to the caller (PlaysSound).
 void ApplyEffect(const RuleEffect& effect, World& world, Inventory& inventory);
+// The file a change asks to play, or null when it asks for none.
+const char* PlaysSound(const RuleEffect& effect);

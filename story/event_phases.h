@@ -1,9 +1,12 @@
-// The story events' timelines as state lists: each phase, what happens in it every frame, how many frames it
-// lasts (or what ends it), and the phase after it. The Director walks these lists one row per frame; a phase
-// that ends moves on in the next frame.
+// The story events' timelines as state lists (ui/timeline.h): each phase, what happens in it every frame, how
+// many frames it lasts (or what ends it), and the phase after it. The Director runs the current phase's row
+// once a frame; a phase that ends moves on in the next frame.
 #pragma once
 
+#include <cstddef>
 #include <span>
+
+#include "ui/timeline.h"
 
 enum class EventPhase {
     kNone,            // no event runs
@@ -21,6 +24,7 @@ enum class EventPhase {
     kEnd,             // control goes back to the player
     kCleared,         // the last event: the game is cleared, control never comes back
 };
+inline constexpr std::size_t kEventPhaseCount = static_cast<std::size_t>(EventPhase::kCleared) + 1;
 
 enum class PhaseAction {
     kStartFirstText,
@@ -38,8 +42,8 @@ enum class PhaseAction {
 struct PhaseRow {
     EventPhase phase;
     PhaseAction action;
-    int frames;  // kWait only: how many frames the phase lasts
-    EventPhase next;
+    int frames;       // kWait only: how many frames the phase lasts
+    EventPhase next;  // kEnd and kCleared end the walk and lead back to themselves
 };
 
 // clang-format off
@@ -54,7 +58,7 @@ inline constexpr PhaseRow kSceneEventPhases[] = {
     {EventPhase::kSecondLine,     PhaseAction::kStartSecondText, 0,  EventPhase::kSettle},
     {EventPhase::kSettle,         PhaseAction::kWait,            1,  EventPhase::kReadSecondLine},
     {EventPhase::kReadSecondLine, PhaseAction::kWaitForText,     0,  EventPhase::kEnd},
-    {EventPhase::kEnd,            PhaseAction::kEndEvent,        0,  EventPhase::kNone},
+    {EventPhase::kEnd,            PhaseAction::kEndEvent,        0,  EventPhase::kEnd},
 };
 
 // Event 6: the decision to play, the tune (not faded), the ghost's line, then black and the world change.
@@ -69,7 +73,7 @@ inline constexpr PhaseRow kHarmonicaEventPhases[] = {
     {EventPhase::kBlack,          PhaseAction::kWait,                       97,  EventPhase::kFadeBackIn},
     {EventPhase::kFadeBackIn,     PhaseAction::kFadeBackIn,                 0,   EventPhase::kPictureBack},
     {EventPhase::kPictureBack,    PhaseAction::kWait,                       99,  EventPhase::kEnd},
-    {EventPhase::kEnd,            PhaseAction::kEndEvent,                   0,   EventPhase::kNone},
+    {EventPhase::kEnd,            PhaseAction::kEndEvent,                   0,   EventPhase::kEnd},
 };
 
 // Event 7: the last fade to black; the game is cleared and control never comes back.
@@ -79,5 +83,15 @@ inline constexpr PhaseRow kFinalEventPhases[] = {
 };
 // clang-format on
 
-// The state list of event 1..7; an event starts in its first row.
+using EventTimeline = Timeline<PhaseRow, kEventPhaseCount>;
+inline constexpr EventTimeline kSceneEventTimeline{kSceneEventPhases};
+inline constexpr EventTimeline kHarmonicaEventTimeline{kHarmonicaEventPhases};
+inline constexpr EventTimeline kFinalEventTimeline{kFinalEventPhases};
+static_assert(kSceneEventTimeline.complete());
+static_assert(kHarmonicaEventTimeline.complete());
+static_assert(kFinalEventTimeline.complete());
+
+// The timeline of event 1..7; an event starts in its first row.
+const EventTimeline& EventTimelineOf(int event);
+// Its rows in order.
 std::span<const PhaseRow> EventPhases(int event);

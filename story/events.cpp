@@ -74,9 +74,13 @@ const std::vector<StoryEvent>& StoryEvents() {
     return events;
 }
 
-std::span<const PhaseRow> EventPhases(int event) {
+const EventTimeline& EventTimelineOf(int event) {
     assert(event >= 1 && event <= kEventCount && "an event number is 1..7");
-    if (event == kHarmonicaEvent) return kHarmonicaEventPhases;
-    if (event == kFinalEvent) return kFinalEventPhases;
-    return kSceneEventPhases;
+    if (event == kHarmonicaEvent) return kHarmonicaEventTimeline;
+    if (event == kFinalEvent) return kFinalEventTimeline;
+    return kSceneEventTimeline;
+}
+
+std::span<const PhaseRow> EventPhases(int event) {
+    return EventTimelineOf(event).rows();
 }

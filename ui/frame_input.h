@@ -16,6 +16,9 @@ struct FrameInput {
     // frame (a tap between two frames counts, once) and anything held now.
     bool anyPressed = false;
     bool anyHeld = false;
+    // True in the first frame the game is updated again after the frame loop held it still: everything was
+    // seen let go in the standing frames, whatever is held again now.
+    bool holdEnded = false;
 };
 
 // The click rule: turns last frame's state and the left button's state of this frame into this frame's

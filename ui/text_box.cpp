@@ -32,7 +32,7 @@ void TextBox::start(const char* text) {
 }
 
 void TextBox::update(const FrameInput& input) {
-    if (releaseAwaited && !input.anyHeld) releaseAwaited = false;
+    if (releaseAwaited && (input.holdEnded || !input.anyHeld)) releaseAwaited = false;
     if (!releaseAwaited && input.anyPressed) pressSeen = true;
     ++frameCounter;
     if (frameCounter % kTurn != 0) return;

@@ -74,10 +74,12 @@ inline constexpr EndingRow kRows[] = {
 
 inline constexpr const auto& kEndingPhases = ending_rows::kRows;
 
-static_assert(IsTimeline(kEndingPhases));
+inline constexpr Timeline<EndingRow, static_cast<std::size_t>(EndingPhase::kFadeOut) + 1> kEndingTimeline{
+    kEndingPhases};
+static_assert(kEndingTimeline.complete());
 
 inline const EndingRow& EndingRowOf(EndingPhase phase) {
-    return TimelineRow(kEndingPhases, phase);
+    return kEndingTimeline[phase];
 }
 
 }  // namespace Sequence::Game

@@ -38,10 +38,12 @@ inline constexpr IntroRow kIntroPhases[] = {
     {IntroPhase::kFadeOut,      IntroAction::kFadeOut,   0, 0, true,  IntroPhase::kFadeOut},
 };
 // clang-format on
-static_assert(IsTimeline(kIntroPhases));
+inline constexpr Timeline<IntroRow, static_cast<std::size_t>(IntroPhase::kFadeOut) + 1> kIntroTimeline{
+    kIntroPhases};
+static_assert(kIntroTimeline.complete());
 
 inline const IntroRow& IntroRowOf(IntroPhase phase) {
-    return TimelineRow(kIntroPhases, phase);
+    return kIntroTimeline[phase];
 }
 
 }  // namespace Sequence::Game

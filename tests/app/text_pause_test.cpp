@@ -280,6 +280,41 @@ TEST_F(TextPause, AButtonHeldAtAPauseHoldsTheWholeGameUntilLetGoAndThenAFreshPre
     EXPECT_EQ(Intro()->textBox.waiting, 0);
 }
 
+// The hold ends in a standing frame; a press in the very next frame, the first one the game is updated in
+// again, is a fresh press and answers the pause at the next turn, however it is given.
+TEST_F(TextPause, APressInTheFirstFrameAfterTheHoldAnswersThePause) {
+    const std::vector<Way> presses = {WaysOf(0, kMouseLeft)[0], WaysOf(0, kMouseLeft)[1], WaysOf(30, 0)[0],
+                                      WaysOf(30, 0)[1]};
+    const char* const names[] = {"button held", "button tapped", "key held", "key tapped"};
+    for (size_t i = 0; i < presses.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        NextPause();
+        ASSERT_NO_FATAL_FAILURE(ReachAPauseWithTheButtonHeld());
+        RunFrames(5);
+        const std::int32_t frameCount = Intro()->frameCount;
+        platform_testing::SetMouse(400, 300, 0);
+        ASSERT_TRUE(app::RunFrame());  // the release is seen: this frame still stands
+        ASSERT_FALSE(app::HoldingUntilReleased());
+        ASSERT_EQ(Intro()->frameCount, frameCount);
+        presses[i].press();
+        RunFrames(3);  // the first frame after the hold, up to and over the next turn
+        EXPECT_EQ(Intro()->textBox.waiting, 0);
+        presses[i].release();
+        platform_testing::ReleaseAllInput();
+        RunFrames(1);
+    }
+}
+
+// Alt+F4 held while the game stands quits, as in any other frame.
+TEST_F(TextPause, AltF4WhileTheGameIsHeldQuits) {
+    ReachAPauseWithTheButtonHeld();
+    RunFrames(3);
+    platform_testing::SetKey(kKeyLeftAlt, true);
+    platform_testing::SetKey(kKeyF4, true);
+    EXPECT_FALSE(app::RunFrame());
+    platform_testing::ReleaseAllInput();
+}
+
 TEST_F(TextPause, EscapeTappedWhileTheGameIsHeldLeavesForTheTitleOnceItGoesOn) {
     ReachAPauseWithTheButtonHeld();
     platform_testing::PushKey(kKeyEscape, true);

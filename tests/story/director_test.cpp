@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "story/event_texts.h"
+#include "story/events.h"
 #include "story_driver.h"
 #include "support/director_access.h"
 
@@ -53,6 +54,37 @@ TEST_F(DirectorTest, AStepReturnsItsChangesAndLeavesTheWorldAndTheInventoryAsThe
     EXPECT_EQ(changes[1].key, "scoop");
     apply(changes);
     EXPECT_EQ(changesSince(before), Tokens("scoop 0/0, +scoop"));
+}
+
+// The sounds an event asks for come back with the step's changes, for the Stage to play; the step itself
+// plays nothing.
+TEST_F(DirectorTest, AnEventsSoundsComeBackWithTheStepsChanges) {
+    const struct {
+        const char* what;
+        int event;
+        EventPhase phase;
+        int fade;
+        const char* sound;
+    } cases[] = {
+        {"the harmonica tune", kHarmonicaEvent, EventPhase::kPlayTune, 0, kHarmonicaTune},
+        {"footsteps once it is black", 1, EventPhase::kFadeToBlack, 252, kFootstepsSound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::DirectorAccess::startEvent(*director, c.event);
+        test_support::DirectorAccess::setEventPhase(*director, c.phase);
+        test_support::DirectorAccess::setFade(*director, c.fade);
+        DeleteAllSounds();
+        const std::vector<RuleEffect> changes = director->step(ItemId::None(), world->currentScene(), {});
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].kind, RuleEffect::Kind::kPlaySound);
+        EXPECT_STREQ(PlaysSound(changes[0]), c.sound);
+        EXPECT_TRUE(platform_testing::PlayingSounds().empty());
+        // Made as a change, a sound touches neither the world nor the inventory.
+        const auto before = snapshot();
+        apply(changes);
+        EXPECT_TRUE(changesSince(before).empty());
+    }
 }
 
 TEST_F(DirectorTest, QueriesReadTheObjectsAndTheActiveItem) {
