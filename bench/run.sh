@@ -13,7 +13,7 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb > /dev/null; then
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
         xvfb_pid=$!
-        export DISPLAY=":$n"
+        export DISPLAY=":$n" XVFB_PID="$xvfb_pid"
         for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
         break
     done
