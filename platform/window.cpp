@@ -601,6 +601,7 @@ void ShutdownMedia() {
     WindowState& w = W();
     w.note.forget();
     w.note.text.clear();
+    ForgetSoundsAhead();
     DeleteAllSounds();
     DeleteAllFonts();
     ReleaseAllPictures();

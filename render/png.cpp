@@ -169,6 +169,7 @@ std::shared_ptr<Picture> DecodePlainRgbaCropped(const std::string& bytes, bool* 
 struct SharedFiles {
     std::mutex mutex;
     std::map<std::string, std::weak_ptr<PictureSource>> live;
+    std::atomic<long> opened{0};  // picture files opened for their size
 };
 
 SharedFiles& Files() {
@@ -291,7 +292,7 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
     return false;
 }
 
-std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
+std::shared_ptr<PictureSource> OpenPngShared(const std::string& path, bool ahead) {
     SharedFiles& files = Files();
     const std::string key = ResolvePath(path);
     // Shared by the file's absolute name: the same relative name in another working directory is another
@@ -302,11 +303,15 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
     {
         std::lock_guard lock(files.mutex);
         if (auto it = files.live.find(shared); it != files.live.end()) {
-            if (auto source = it->second.lock()) return source;
+            if (auto source = it->second.lock()) {
+                if (ahead) Prefetch(source, true);
+                return source;
+            }
             files.live.erase(it);
         }
     }
     int width = 0, height = 0;
+    files.opened.fetch_add(1, std::memory_order_relaxed);
     if (!ReadPngSize(key, &width, &height)) {
         ReportLoadFailure("picture", key);
         return nullptr;
@@ -321,8 +326,20 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
         }
         files.live[shared] = source;
     }
-    Prefetch(source);
+    Prefetch(source, ahead);
     return source;
+}
+
+void ForgetShared(const std::vector<const PictureSource*>& sources) {
+    if (sources.empty()) return;
+    SharedFiles& files = Files();
+    std::lock_guard lock(files.mutex);
+    for (auto it = files.live.begin(); it != files.live.end();) {
+        const auto source = it->second.lock();
+        const bool forget =
+            !source || std::find(sources.begin(), sources.end(), source.get()) != sources.end();
+        it = forget ? files.live.erase(it) : std::next(it);
+    }
 }
 
 bool EncodePng(const std::string& path, int width, int height, const std::uint32_t* pixels) {
@@ -336,6 +353,10 @@ bool EncodePng(const std::string& path, int width, int height, const std::uint32
 }
 
 }  // namespace platform_detail
+
+long platform_testing::PictureFilesOpened() {
+    return platform_detail::Files().opened.load(std::memory_order_relaxed);
+}
 
 bool platform_testing::SavePng(const char* path, int width, int height, const std::uint32_t* pixels) {
     if (path == nullptr) return false;

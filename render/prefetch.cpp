@@ -17,27 +17,38 @@ std::deque<std::weak_ptr<PictureSource>>& Queue() {
     return queue;
 }
 
+std::deque<std::weak_ptr<PictureSource>>& FirstQueue() {
+    static std::deque<std::weak_ptr<PictureSource>> queue;
+    return queue;
+}
+
 }  // namespace
 
-void Prefetch(const std::shared_ptr<PictureSource>& source) {
-    if (source && !source->decoded()) Queue().push_back(source);
+void Prefetch(const std::shared_ptr<PictureSource>& source, bool first) {
+    if (source && !source->decoded()) (first ? FirstQueue() : Queue()).push_back(source);
 }
 
 void CancelPrefetch() {
     Queue().clear();
 }
 
+void CancelPrefetchFirst() {
+    FirstQueue().clear();
+}
+
 }  // namespace platform_detail
 
 bool DecodeAhead(double milliseconds) {
+    auto& first = platform_detail::FirstQueue();
     auto& queue = platform_detail::Queue();
     const double end = emscripten_get_now() + milliseconds;
-    while (!queue.empty() && emscripten_get_now() < end) {
-        std::shared_ptr<platform_detail::PictureSource> source = queue.front().lock();
-        queue.pop_front();
+    while ((!first.empty() || !queue.empty()) && emscripten_get_now() < end) {
+        auto& from = first.empty() ? queue : first;
+        std::shared_ptr<platform_detail::PictureSource> source = from.front().lock();
+        from.pop_front();
         if (source && !source->decoded()) source->get();
     }
-    return !queue.empty();
+    return !first.empty() || !queue.empty();
 }
 
 void platform_testing::WaitForDecoders() {
@@ -58,7 +69,6 @@ void platform_testing::WaitForDecoders() {
 #include <thread>
 #include <vector>
 
-
 namespace platform_detail {
 namespace {
 
@@ -69,31 +79,32 @@ class Decoders {
             std::lock_guard lock(mutex_);
             stopping_ = true;
             queue_.clear();
+            first_.clear();
         }
         wake_.notify_all();
         idle_.notify_all();
         for (std::thread& thread : threads_) thread.join();
     }
 
-    void add(const std::shared_ptr<PictureSource>& source) {
+    void add(const std::shared_ptr<PictureSource>& source, bool first) {
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
-            queue_.push_back(source);
+            (first ? first_ : queue_).push_back(source);
             if (threads_.empty()) start();
         }
         wake_.notify_one();
     }
 
-    void clear() {
+    void clear(bool first) {
         std::lock_guard lock(mutex_);
-        queue_.clear();
+        (first ? first_ : queue_).clear();
     }
 
     // Returns once nothing is queued and no picture is being decoded.
     void waitUntilIdle() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return stopping_ || (queue_.empty() && working_ == 0); });
+        idle_.wait(lock, [this] { return stopping_ || (queue_.empty() && first_.empty() && working_ == 0); });
     }
 
   private:
@@ -112,10 +123,11 @@ class Decoders {
             std::shared_ptr<PictureSource> source;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !first_.empty(); });
                 if (stopping_) return;
-                source = queue_.front().lock();
-                queue_.pop_front();
+                auto& from = first_.empty() ? queue_ : first_;
+                source = from.front().lock();
+                from.pop_front();
                 ++working_;
             }
             if (source && !source->decoded()) source->get();
@@ -133,6 +145,7 @@ class Decoders {
     std::condition_variable idle_;
     int working_ = 0;  // pictures being decoded now
     std::deque<std::weak_ptr<PictureSource>> queue_;
+    std::deque<std::weak_ptr<PictureSource>> first_;  // decoded before anything in queue_
     std::vector<std::thread> threads_;
     bool stopping_ = false;
 };
@@ -144,12 +157,16 @@ Decoders& D() {
 
 }  // namespace
 
-void Prefetch(const std::shared_ptr<PictureSource>& source) {
-    if (source && !source->decoded()) D().add(source);
+void Prefetch(const std::shared_ptr<PictureSource>& source, bool first) {
+    if (source && !source->decoded()) D().add(source, first);
 }
 
 void CancelPrefetch() {
-    D().clear();
+    D().clear(false);
+}
+
+void CancelPrefetchFirst() {
+    D().clear(true);
 }
 
 }  // namespace platform_detail

@@ -61,6 +61,17 @@ World::World() {
     }
 }
 
+std::vector<const char*> World::PicturePaths() {
+    std::vector<const char*> paths = {"data/image/system/black.png", "data/image/system/AboutItem.png"};
+    for (const ContentRow& row : WorldContent()) {
+        if (row.kind == ObjectKind::kPicture || row.kind == ObjectKind::kCloseUp)
+            paths.push_back(ObjectPicturePath(row.picture));
+    }
+    for (const LooseItemPicture& loose : LooseItemPictures())
+        paths.push_back(ObjectPicturePath(loose.picture));
+    return paths;
+}
+
 WorldObject* World::findObject(const std::string& key) {
     auto it = objects_.find(key);
     return it == objects_.end() ? nullptr : it->second.get();

@@ -36,6 +36,8 @@ class World {
 
     // Creates all objects of the content table.
     World();
+    // Every picture file a World loads, as it loads them.
+    static std::vector<const char*> PicturePaths();
 
     // Hover and click pass, scene change and close-up view; once per frame while the player has control.
     WorldFrame update(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem);

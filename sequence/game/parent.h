@@ -23,6 +23,12 @@ class Parent : public Sequence::Child {
     static std::unique_ptr<Parent> newGame();
     static std::unique_ptr<Parent> continuedGame();
 
+    // Loads ahead the pictures of the phase a new game (the intro) or a continued one (play) begins with,
+    // while the screen before it fades out.
+    static void loadAhead(bool continued);
+    // The pictures and sounds of the play phase alone, loaded ahead while the intro fades out.
+    static void loadPlayAhead();
+
     explicit Parent(std::unique_ptr<Game::Child> firstPhase);
     void update(Sequence::Parent& root, const FrameInput& input) override;
 };
