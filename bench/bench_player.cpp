@@ -403,6 +403,9 @@ void ContinueFrame() {
     d.moveTo(400, 425, 10);
     d.click();
     while (TitleScreen() != nullptr && TitleScreen()->fade > 3) d.frame();
+    // Under a profiler the threads take turns, so the background decoders are given the time that the
+    // fade-out gives them on free cores.
+    platform_testing::WaitForDecoders();
 #ifdef MIRELUNDE_CALLGRIND
     CALLGRIND_TOGGLE_COLLECT;
 #endif

@@ -61,11 +61,14 @@ World::World() {
     }
 }
 
-std::vector<const char*> World::PicturePaths() {
+std::vector<const char*> World::PicturePaths(const std::string& firstScene) {
     std::vector<const char*> paths = {"data/image/system/black.png", "data/image/system/AboutItem.png"};
-    for (const ContentRow& row : WorldContent()) {
-        if (row.kind == ObjectKind::kPicture || row.kind == ObjectKind::kCloseUp)
-            paths.push_back(ObjectPicturePath(row.picture));
+    for (const bool first : {true, false}) {
+        for (const ContentRow& row : WorldContent()) {
+            if (row.kind != ObjectKind::kPicture && row.kind != ObjectKind::kCloseUp) continue;
+            if ((row.scene != nullptr && firstScene == row.scene) == first)
+                paths.push_back(ObjectPicturePath(row.picture));
+        }
     }
     for (const LooseItemPicture& loose : LooseItemPictures())
         paths.push_back(ObjectPicturePath(loose.picture));

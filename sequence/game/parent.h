@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "sequence/child.h"
 #include "sequence/game/child.h"
@@ -26,8 +27,9 @@ class Parent : public Sequence::Child {
     // Loads ahead the pictures of the phase a new game (the intro) or a continued one (play) begins with,
     // while the screen before it fades out.
     static void loadAhead(bool continued);
-    // The pictures and sounds of the play phase alone, loaded ahead while the intro fades out.
-    static void loadPlayAhead();
+    // The pictures and sounds of the play phase, those of `scene` first (a continued game's), loaded ahead
+    // also while the intro fades out.
+    static void loadPlayAhead(const std::string& scene = "");
 
     explicit Parent(std::unique_ptr<Game::Child> firstPhase);
     void update(Sequence::Parent& root, const FrameInput& input) override;

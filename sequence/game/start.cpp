@@ -6,6 +6,7 @@
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 #include "ui/pulse.h"
+#include "world/world.h"
 
 namespace Sequence::Game {
 
@@ -44,7 +45,7 @@ void Start::advance(const FrameInput& input) {
             if (textBox.finished) {
                 phase = row.next;
                 // The play phase's pictures are decoded while the intro fades out.
-                if (phase == IntroPhase::kFadeOut) Parent::loadPlayAhead();
+                if (phase == IntroPhase::kFadeOut) Parent::loadPlayAhead(World::kFirstScene);
             }
             // The opacity moves also in the frame the passage ends.
             StepOpacity(backdropAlpha, row.alphaStep);
