@@ -52,6 +52,8 @@ void Paced(double seconds, Frame frame) {
 }
 
 int Present(double seconds) {
+    // As the game: the window surface on SDL's plain path, not through a software OpenGL one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
     SDL_Window* window =
         SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, 0);
