@@ -85,8 +85,6 @@ struct State {
     const std::vector<std::uint32_t>* shownFrame = nullptr;
     std::uint64_t nextVersion = 1;
 
-    // Pictures loaded ahead for a screen that follows, held until that screen has loaded its own.
-    std::vector<std::shared_ptr<PictureSource>> ahead;
     // Images released by DeleteAllImages, freed once `retireFrames` more frames have been finished: a screen
     // that ends frees its pictures after the next screen's first frame, not inside it.
     std::unordered_map<int, Image> retired;
@@ -514,8 +512,7 @@ const std::vector<std::uint32_t>& FinishFrame(bool* changed) {
     State& s = S();
     if (s.retireFrames > 0 && --s.retireFrames == 0) {
         s.retired.clear();
-        s.ahead.clear();
-        CancelPrefetchFirst();
+        ReleaseAhead();
         ReturnFreedMemory();
     }
     const bool untouched = !s.frameCleared && s.frameOps.empty();
@@ -559,8 +556,7 @@ void ReleaseAllPictures() {
     s.pixelImages.clear();
     s.retired.clear();
     s.retireFrames = 0;
-    s.ahead.clear();
-    CancelPrefetchFirst();
+    ReleaseAhead();
     s.target = kBackBuffer;
     s.frameOps.clear();
     s.frameCleared = false;
@@ -743,10 +739,9 @@ void DeleteAllImages() {
     std::vector<const PictureSource*> released;
     for (const auto& [handle, image] : s.images) {
         const PictureSource* source = image.source.get();
-        const bool kept =
-            std::any_of(s.pixelImages.begin(), s.pixelImages.end(),
-                        [&](const auto& p) { return p.second.get() == source; }) ||
-            std::any_of(s.ahead.begin(), s.ahead.end(), [&](const auto& a) { return a.get() == source; });
+        const bool kept = std::any_of(s.pixelImages.begin(), s.pixelImages.end(),
+                                      [&](const auto& p) { return p.second.get() == source; }) ||
+                          HeldAhead(source);
         if (!kept) released.push_back(source);
     }
     ForgetShared(released);
@@ -760,7 +755,7 @@ void DeleteAllImages() {
 
 void LoadAhead(const char* path) {
     if (path == nullptr) return;
-    if (auto source = OpenPngShared(path, true)) S().ahead.push_back(std::move(source));
+    PrefetchFile(path);
 }
 
 int DeleteDrawSurface(int surface) {

@@ -107,9 +107,8 @@ std::shared_ptr<Picture> DecodePngCropped(const std::string& path);
 // the end chunk with its checksum. False for a missing, truncated or damaged file.
 bool ReadPngSize(const std::string& path, int* width, int* height);
 // A file's picture shared with every other live load of the same file, decoded later: first use decodes it,
-// and background decoders decode it ahead in the order of loading (`ahead`: before every picture loaded the
-// ordinary way). Null when the file is missing or damaged.
-std::shared_ptr<PictureSource> OpenPngShared(const std::string& path, bool ahead = false);
+// and background decoders decode it ahead in the order of loading. Null when the file is missing or damaged.
+std::shared_ptr<PictureSource> OpenPngShared(const std::string& path);
 // Later loads of these pictures' files open the files again instead of sharing them (released pictures
 // whose memory is freed later).
 void ForgetShared(const std::vector<const PictureSource*>& sources);

@@ -292,7 +292,7 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
     return false;
 }
 
-std::shared_ptr<PictureSource> OpenPngShared(const std::string& path, bool ahead) {
+std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
     SharedFiles& files = Files();
     const std::string key = ResolvePath(path);
     // Shared by the file's absolute name: the same relative name in another working directory is another
@@ -303,10 +303,7 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path, bool ahead
     {
         std::lock_guard lock(files.mutex);
         if (auto it = files.live.find(shared); it != files.live.end()) {
-            if (auto source = it->second.lock()) {
-                if (ahead) Prefetch(source, true);
-                return source;
-            }
+            if (auto source = it->second.lock()) return source;
             files.live.erase(it);
         }
     }
@@ -326,7 +323,7 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path, bool ahead
         }
         files.live[shared] = source;
     }
-    Prefetch(source, ahead);
+    Prefetch(source);
     return source;
 }
 

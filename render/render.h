@@ -88,10 +88,10 @@ void DeleteAllFonts();
 // ---------------------------------------------------------------------------------------------------------------
 // Decoding ahead and the font
 
-// Opens a picture that the screen about to follow will load, and has it decoded before every other queued
-// picture (on the background decoders, or between frames where there are none). The next screen's load of
-// the same file takes it as it is, without reading the file; pictures loaded ahead are let go one frame
-// after the next DeleteAllImages, when that screen has loaded its own.
+// Has a picture that the screen about to follow will load opened and decoded off the frame loop (on the
+// background decoders, or between frames where there are none), before every other queued picture. The next
+// screen's load of the same file takes it as it is, without reading the file; pictures loaded ahead are let
+// go one frame after the next DeleteAllImages, when that screen has loaded its own.
 void LoadAhead(const char* path);
 
 // Decodes pictures loaded ahead of their use for up to about the given time, where no decoder threads do it
