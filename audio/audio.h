@@ -3,6 +3,9 @@
 // each buffer (audio/device.h). Handles, texts and paths follow the conventions in base/base.h.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // ---------------------------------------------------------------------------------------------------------------
 // The player's sound choices
 
@@ -20,6 +23,11 @@ int MasterVolume();
 enum PlayType : int { kPlayBackground = 1, kPlayLoop = 3 };
 // Decodes an OGG Vorbis file fully into a sound that can play up to `buffers` overlapping times.
 int LoadSound(const char* path, int buffers = 3);
+// Decodes sounds that a screen about to follow will load on a thread of their own, so that their LoadSound
+// is quick; each is held until it is loaded, until the next call, or until ForgetSoundsAhead (which waits for
+// the thread). Where there are no threads (the browser) the sounds are decoded when they are loaded.
+void LoadSoundsAhead(const std::vector<std::string>& paths);
+void ForgetSoundsAhead();
 // Plays a sound once in the background or looping; from the start unless fromStart is false.
 int StartSound(int sound, int playType, bool fromStart = true);
 // Stops every playing instance of a sound.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -403,10 +404,66 @@ std::unordered_map<int, Sound>::node_type RemoveOneShot() {
 
 using namespace platform_detail;
 
+namespace {
+
+// Sounds decoded ahead of their load by a thread of their own, held until they are loaded.
+struct SoundsAhead {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<const SoundData>> held;
+    std::thread worker;
+    SoundsAhead() { M(); }  // made after the mixer, so that it goes (and joins its thread) first
+    ~SoundsAhead() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+SoundsAhead& Ahead() {
+    static SoundsAhead ahead;
+    return ahead;
+}
+
+// Lets go of a sound decoded ahead once a load holds it.
+void TakeFromAhead(const std::shared_ptr<const SoundData>& data) {
+    SoundsAhead& a = Ahead();
+    std::lock_guard lock(a.mutex);
+    a.held.erase(std::remove(a.held.begin(), a.held.end(), data), a.held.end());
+}
+
+}  // namespace
+
+void LoadSoundsAhead(const std::vector<std::string>& paths) {
+#ifdef __EMSCRIPTEN__
+    (void)paths;  // one thread: the sounds are decoded when they are loaded
+#else
+    SoundsAhead& a = Ahead();
+    if (a.worker.joinable()) a.worker.join();
+    {
+        std::lock_guard lock(a.mutex);
+        a.held.clear();
+    }
+    a.worker = std::thread([paths, &a] {
+        for (const std::string& path : paths) {
+            if (auto data = DecodeShared(path)) {
+                std::lock_guard lock(a.mutex);
+                a.held.push_back(std::move(data));
+            }
+        }
+    });
+#endif
+}
+
+void ForgetSoundsAhead() {
+    SoundsAhead& a = Ahead();
+    if (a.worker.joinable()) a.worker.join();
+    std::lock_guard lock(a.mutex);
+    a.held.clear();
+}
+
 int LoadSound(const char* path, int buffers) {
     if (path == nullptr) return -1;
     auto data = DecodeShared(path);
     if (!data) return -1;
+    TakeFromAhead(data);
     return AddSound(std::move(data), path, buffers);
 }
 

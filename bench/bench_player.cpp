@@ -26,8 +26,13 @@
 #include <thread>
 #include <vector>
 
+#ifdef MIRELUNDE_CALLGRIND
+#include <valgrind/callgrind.h>
+#endif
+
 #include "app/shell.h"
 #include "audio/audio.h"
+#include "bench/process_time.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "render/render.h"
@@ -73,6 +78,11 @@ double ProcessorSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The system's monotonic clock in seconds, the same in every process (steady_clock is CLOCK_MONOTONIC).
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 void Report(const char* name, double value) {
@@ -151,6 +161,30 @@ struct Driver {
     }
 };
 
+// Runs `what` with every frame's end recorded and returns the longest interval between two frames' ends in
+// milliseconds, from the start of the first frame.
+template <typename What>
+double LongestFrame(Driver& d, What what) {
+    const bool recording = d.recordFrames;
+    std::vector<Clock::time_point> kept;
+    kept.swap(d.frameEnds);
+    d.recordFrames = true;
+    d.frameEnds.push_back(Clock::now());
+    what();
+    double longest = 0;
+    for (size_t i = 1; i < d.frameEnds.size(); ++i)
+        longest = std::max(longest, Seconds(d.frameEnds[i] - d.frameEnds[i - 1]) * 1000);
+    d.frameEnds.swap(kept);
+    d.recordFrames = recording;
+    return longest;
+}
+
+// Frames for the given time.
+void FramesFor(Driver& d, double seconds) {
+    const auto start = Clock::now();
+    while (Seconds(Clock::now() - start) < seconds) d.frame();
+}
+
 Stage* PlayStage() {
     auto* play = CurrentPhase<game::Play>();
     return play != nullptr ? play->stage.get() : nullptr;
@@ -215,6 +249,7 @@ void MeasureStartUp(Driver& d) {
     const double cpuStart = ProcessorSeconds();
     bool ok = false;
     RunToFirstTitleFrame(&ok);
+    Report("game_first_frame_at_s", MonotonicSeconds());
     d.frame();
     Report("startup_s", Seconds(Clock::now() - answered));
     Report("startup_cpu_s", ProcessorSeconds() - cpuStart);
@@ -231,18 +266,28 @@ void Session(double idleSeconds, double playSeconds) {
     // The title at rest: the name and the entries fully drawn, only the background pulse moving.
     while (TitleScreen()->frameCount < 600) d.frame();
     double cpu = ProcessorSeconds();
+    ProcessTimes times = ReadProcessTimes();
     auto start = Clock::now();
     long composed = platform_testing::ComposedFrames();
     long frames = 0;
     for (; Seconds(Clock::now() - start) < idleSeconds; ++frames) d.frame();
     Report("cpu_title_pct", 100.0 * (ProcessorSeconds() - cpu) / Seconds(Clock::now() - start));
+    if (ProcessTimes now = ReadProcessTimes(); now.server >= 0) {
+        Report("cpu_title_x_pct",
+               100.0 * (now.self + now.server - times.self - times.server) / Seconds(Clock::now() - start));
+    }
     Report("title_fps", static_cast<double>(frames) / Seconds(Clock::now() - start));
     Report("title_composed_pct", 100.0 * static_cast<double>(platform_testing::ComposedFrames() - composed) /
                                      static_cast<double>(std::max(1L, frames)));
 
     Clock::time_point handedOver;
     double waitCpu = 0;
-    const auto firstPlay = d.chooseOnTitle(400, 425, &handedOver, &waitCpu);
+    Clock::time_point firstPlay;
+    // The longest frame from the click to 3 s after the first play frame.
+    Report("continue_max_ms", LongestFrame(d, [&] {
+               firstPlay = d.chooseOnTitle(400, 425, &handedOver, &waitCpu);
+               FramesFor(d, 3);
+           }));
     Report("continue_s", Seconds(firstPlay - handedOver));
     Report("continue_cpu_s", waitCpu);
 
@@ -258,14 +303,46 @@ void Session(double idleSeconds, double playSeconds) {
     // loading, not idling.
     d.frames(300);
     cpu = ProcessorSeconds();
+    times = ReadProcessTimes();
     start = Clock::now();
     composed = platform_testing::ComposedFrames();
     frames = 0;
     for (; Seconds(Clock::now() - start) < idleSeconds; ++frames) d.frame();
     Report("cpu_quiet_pct", 100.0 * (ProcessorSeconds() - cpu) / Seconds(Clock::now() - start));
+    if (ProcessTimes now = ReadProcessTimes(); now.server >= 0) {
+        Report("cpu_quiet_x_pct",
+               100.0 * (now.self + now.server - times.self - times.server) / Seconds(Clock::now() - start));
+    }
     Report("quiet_fps", static_cast<double>(frames) / Seconds(Clock::now() - start));
     Report("quiet_composed_pct", 100.0 * static_cast<double>(platform_testing::ComposedFrames() - composed) /
                                      static_cast<double>(std::max(1L, frames)));
+
+    // A scene change: through the first exit of the scene on show, from the click to 3 s after it.
+    if (Stage* stage = PlayStage()) {
+        for (const auto& [key, object] : stage->world().objects()) {
+            if (object->active != 1 || object->targetScene == nullptr ||
+                stage->world().currentScene() != object->scene) {
+                continue;
+            }
+            const int tx = std::clamp(object->x + object->width / 2, 1, 798);
+            const int ty = std::clamp(object->y + object->height / 2, 1, 598);
+            d.moveTo(tx, ty, 20);
+            Report("scene_max_ms", LongestFrame(d, [&] {
+                       d.click();
+                       FramesFor(d, 3);
+                   }));
+            break;
+        }
+    }
+    // A close-up view opened over the scene, as a double click on the active slot opens it.
+    if (Stage* stage = PlayStage()) {
+        Report("closeup_max_ms", LongestFrame(d, [&] {
+                   stage->world().openCloseUpView("scoop");
+                   FramesFor(d, 1);
+               }));
+        stage->world().closeCloseUpView();
+        d.frames(30);
+    }
 
     // Scripted play with the frame intervals recorded.
     std::mt19937 random(12);
@@ -304,10 +381,40 @@ void NewGame() {
     d.frame();
     Clock::time_point handedOver;
     double waitCpu = 0;
-    const auto firstIntro = d.chooseOnTitle(400, 325, &handedOver, &waitCpu);
+    Clock::time_point firstIntro;
+    Report("newgame_max_ms", LongestFrame(d, [&] {
+               firstIntro = d.chooseOnTitle(400, 325, &handedOver, &waitCpu);
+               FramesFor(d, 3);
+           }));
     if (CurrentPhase<game::Start>() == nullptr) std::fprintf(stderr, "no intro after a new game\n");
     Report("newgame_s", Seconds(firstIntro - handedOver));
     Report("newgame_cpu_s", waitCpu);
+    app::ShutDown();
+}
+
+// The frame in which a continue hands over from the title to play, and the first play frame, alone: for a
+// profiler (built with MIRELUNDE_CALLGRIND, run under callgrind with --collect-atstart=no).
+void ContinueFrame() {
+    Driver d;
+    bool ok = false;
+    RunToFirstTitleFrame(&ok);
+    Sequence::Title* title = TitleScreen();
+    while (title != nullptr && title->frameCount <= 161) d.frame();
+    d.moveTo(400, 425, 10);
+    d.click();
+    while (TitleScreen() != nullptr && TitleScreen()->fade > 3) d.frame();
+    // Under a profiler the threads take turns, so the background decoders are given the time that the
+    // fade-out gives them on free cores.
+    platform_testing::WaitForDecoders();
+#ifdef MIRELUNDE_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+    while (TitleScreen() != nullptr) d.frame();
+    d.frame();
+#ifdef MIRELUNDE_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+    d.frames(10);
     app::ShutDown();
 }
 
@@ -356,11 +463,11 @@ void Prepare() {
 // --- the report
 // ---------------------------------------------------------------------------------------------
 
-std::map<std::string, std::vector<double>> RunChild(const std::string& self,
-                                                    const std::vector<std::string>& args) {
-    std::string command = "'" + self + "' --child";
-    for (const std::string& a : args) command += " " + a;
+// Runs a program and collects its "name value" lines. A value named "..._at_s" is a moment on the monotonic
+// clock; it is kept as the time since the program was launched, under the name without "_at".
+std::map<std::string, std::vector<double>> RunCommand(const std::string& command, const char* what) {
     std::map<std::string, std::vector<double>> values;
+    const double launched = MonotonicSeconds();
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return values;
     char line[256];
@@ -368,12 +475,26 @@ std::map<std::string, std::vector<double>> RunChild(const std::string& self,
         std::istringstream in(line);
         std::string name;
         double value = 0;
-        if (in >> name >> value) values[name].push_back(value);
-        std::fprintf(stderr, "  %s", line);
+        if (!(in >> name >> value)) continue;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "_at_s") == 0) {
+            name = name.substr(0, name.size() - 5) + "_s";
+            value -= launched;
+            std::fprintf(stderr, "  %s %.6f\n", name.c_str(), value);
+        } else {
+            std::fprintf(stderr, "  %s", line);
+        }
+        values[name].push_back(value);
     }
     int status = pclose(pipe);
-    if (status != 0) std::fprintf(stderr, "bench child '%s' ended with status %d\n", args[0].c_str(), status);
+    if (status != 0) std::fprintf(stderr, "bench child '%s' ended with status %d\n", what, status);
     return values;
+}
+
+std::map<std::string, std::vector<double>> RunChild(const std::string& self,
+                                                    const std::vector<std::string>& args) {
+    std::string command = "'" + self + "' --child";
+    for (const std::string& a : args) command += " " + a;
+    return RunCommand(command, args[0].c_str());
 }
 
 double Median(std::vector<double> v) {
@@ -387,35 +508,112 @@ struct Figure {
     const char* key;
     const char* what;
     const char* unit;
-    double scale;
-    double goal;  // at most this; NAN for no goal
+    // The goal, as a multiple of the floor's figure `floorKey` measured in the same run (at most `ratio`
+    // times it, or at most `absolute` where that is the larger), or, without a floor figure, at most
+    // `absolute`. NAN for no goal.
+    const char* floorKey;
+    double ratio;
+    double absolute;
     const char* goalText;
 };
 
+constexpr double kNone = NAN;
+
 constexpr Figure kFigures[] = {
-    {"startup_s", "start-up question answered -> first title frame", "s", 1, 0.15, "<= 0.15 s"},
-    {"startup_cpu_s", "  processor time of it (all threads)", "s", 1, NAN, ""},
-    {"continue_s", "title faded out -> first play frame (continue)", "s", 1, 0.2, "<= 0.2 s"},
-    {"continue_cpu_s", "  processor time of it (all threads)", "s", 1, NAN, ""},
-    {"newgame_s", "title faded out -> first intro frame (new game)", "s", 1, 0.2, "<= 0.2 s"},
-    {"newgame_cpu_s", "  processor time of it (all threads)", "s", 1, NAN, ""},
-    {"rss_peak_play_mb", "peak memory (VmHWM) in a session with play", "MB", 1, 100, "<= 100 MB"},
-    {"rss_end_play_mb", "memory after scripted play", "MB", 1, 100, "<= 100 MB"},
-    {"rss_play_headless_mb", "memory in play (headless)", "MB", 1, 100, "<= 100 MB"},
-    {"rss_title_first_mb", "memory at the title after the 1st return", "MB", 1, 100, "<= 100 MB"},
-    {"rss_title_last_mb", "memory at the title after the last return", "MB", 1, 100, "<= 100 MB, flat"},
-    {"rss_peak_returns_mb", "peak memory over all returns (headless)", "MB", 1, 100, "<= 100 MB"},
-    {"cpu_title_pct", "processor time on the title at rest", "% of a core", 1, 5, "<= 5 %"},
-    {"title_fps", "  frames per second meanwhile", "", 1, NAN, "60"},
-    {"title_composed_pct", "  frames composed on the title at rest", "%", 1, NAN, ""},
-    {"cpu_quiet_pct", "processor time in a quiet scene", "% of a core", 1, 2, "<= 2 %"},
-    {"quiet_fps", "  frames per second meanwhile", "", 1, NAN, "60"},
-    {"quiet_composed_pct", "  frames composed in the quiet scene", "%", 1, NAN, ""},
-    {"frame_median_ms", "frame interval in scripted play, median", "ms", 1, NAN, "16.7 ms"},
-    {"frame_p99_ms", "frame interval in scripted play, 99th percentile", "ms", 1, 18, "<= 18 ms"},
-    {"frame_max_ms", "frame interval in scripted play, longest", "ms", 1, 33, "<= 33 ms"},
-    {"frames_over_33ms", "frame intervals over 33 ms in scripted play", "", 1, 0, "0"},
+    {"game_first_frame_s", "launch -> first title frame", "s", "floor_first_frame_s", 2, kNone,
+     "<= 2 x floor"},
+    {"startup_s", "  start-up question answered -> first title frame", "s", "floor_first_frame_s", kNone,
+     kNone, ""},
+    {"startup_cpu_s", "  processor time of it (all threads)", "s", nullptr, kNone, kNone, ""},
+    {"continue_max_ms", "longest frame, continue (click to 3 s after)", "ms", "floor_present_max_ms", 1, 25,
+     "<= 25 ms"},
+    {"continue_s", "  title faded out -> first play frame", "s", nullptr, kNone, 0.2, "<= 0.2 s"},
+    {"continue_cpu_s", "  processor time of it (all threads)", "s", nullptr, kNone, kNone, ""},
+    {"newgame_max_ms", "longest frame, new game (click to 3 s after)", "ms", "floor_present_max_ms", 1, 25,
+     "<= 25 ms"},
+    {"newgame_s", "  title faded out -> first intro frame", "s", nullptr, kNone, 0.2, "<= 0.2 s"},
+    {"newgame_cpu_s", "  processor time of it (all threads)", "s", nullptr, kNone, kNone, ""},
+    {"scene_max_ms", "longest frame, scene change (click to 3 s after)", "ms", "floor_present_max_ms", 1, 25,
+     "<= 25 ms"},
+    {"closeup_max_ms", "longest frame, close-up opened (1 s)", "ms", "floor_present_max_ms", 1, 25,
+     "<= 25 ms"},
+    {"cpu_title_x_pct", "title at rest, game + X server", "% of a core", "floor_present_x_pct", 1, kNone,
+     "<= 1 x floor"},
+    {"cpu_title_pct", "  the game alone", "% of a core", "floor_present_pct", kNone, kNone, ""},
+    {"title_fps", "  frames per second meanwhile", "", "floor_present_fps", kNone, kNone, "60"},
+    {"title_composed_pct", "  frames composed on the title at rest", "%", nullptr, kNone, kNone, ""},
+    {"cpu_quiet_x_pct", "quiet scene, game + X server", "% of a core", "floor_present_x_pct", 1, kNone,
+     "<= 1 x floor"},
+    {"cpu_quiet_pct", "  the game alone", "% of a core", "floor_present_pct", kNone, 2, "<= 2 %"},
+    {"quiet_fps", "  frames per second meanwhile", "", "floor_present_fps", kNone, kNone, "60"},
+    {"quiet_composed_pct", "  frames composed in the quiet scene", "%", nullptr, kNone, kNone, ""},
+    {"frame_median_ms", "frame interval in scripted play, median", "ms", "floor_present_median_ms", kNone,
+     kNone, "16.7 ms"},
+    {"frame_p99_ms", "frame interval in scripted play, 99th percentile", "ms", "floor_present_p99_ms", 1, 18,
+     "<= 18 ms"},
+    {"frame_max_ms", "frame interval in scripted play, longest", "ms", "floor_present_max_ms", 1, 33,
+     "<= 33 ms"},
+    {"frames_over_33ms", "frame intervals over 33 ms in scripted play", "", nullptr, kNone, 0, "0"},
+    {"rss_peak_play_mb", "peak memory (VmHWM) in a session with play", "MB", nullptr, kNone, 100,
+     "<= 100 MB"},
+    {"rss_end_play_mb", "memory after scripted play", "MB", nullptr, kNone, 100, "<= 100 MB"},
+    {"rss_play_headless_mb", "memory in play (headless)", "MB", nullptr, kNone, 100, "<= 100 MB"},
+    {"rss_title_first_mb", "memory at the title after the 1st return", "MB", nullptr, kNone, 100,
+     "<= 100 MB"},
+    {"rss_title_last_mb", "memory at the title after the last return", "MB", nullptr, kNone, 100,
+     "<= 100 MB, flat"},
+    {"rss_peak_returns_mb", "peak memory over all returns (headless)", "MB", nullptr, kNone, 100,
+     "<= 100 MB"},
 };
+
+constexpr const char* kFloorFigures[][2] = {
+    {"floor_first_frame_s", "launch -> first frame (floor)"},
+    {"floor_present_x_pct", "presenting a still frame, program + X server"},
+    {"floor_present_pct", "  the program alone"},
+    {"floor_present_fps", "  frames per second"},
+    {"floor_present_median_ms", "  frame interval, median"},
+    {"floor_present_p99_ms", "  frame interval, 99th percentile"},
+    {"floor_present_max_ms", "  frame interval, longest"},
+    {"floor_poll_pct", "polling and sleeping, no window"},
+};
+
+void PrintFigures(const std::map<std::string, std::vector<double>>& all) {
+    auto median = [&](const char* key) {
+        auto it = key != nullptr ? all.find(key) : all.end();
+        return it == all.end() ? NAN : Median(it->second);
+    };
+    std::printf("%-50s %12s %8s  %-14s %s\n", "figure", "value", "x floor", "goal", "");
+    for (const Figure& f : kFigures) {
+        const double value = median(f.key);
+        if (std::isnan(value)) {
+            std::printf("%-50s %12s %8s  %-14s %s\n", f.what, "-", "", f.goalText, "not measured");
+            continue;
+        }
+        const double floor = median(f.floorKey);
+        const double ratio = !std::isnan(floor) && floor > 0 ? value / floor : NAN;
+        double limit = f.absolute;
+        if (!std::isnan(f.ratio) && !std::isnan(floor)) {
+            limit = std::isnan(limit) ? f.ratio * floor : std::max(limit, f.ratio * floor);
+        }
+        const char* verdict = std::isnan(limit) ? "" : (value <= limit ? "met" : "NOT MET");
+        char text[32], times[16] = "";
+        std::snprintf(text, sizeof text, "%.3f %s", value, f.unit);
+        if (!std::isnan(ratio)) std::snprintf(times, sizeof times, "%.2f", ratio);
+        std::printf("%-50s %12s %8s  %-14s %s\n", f.what, text, times, f.goalText, verdict);
+    }
+    std::printf("\nThe floor in the same run (a minimal SDL program, bench_floor)\n");
+    for (const auto& [key, what] : kFloorFigures) {
+        const double value = median(key);
+        if (std::isnan(value)) {
+            std::printf("%-50s %12s\n", what, "-");
+        } else {
+            std::printf("%-50s %12.3f\n", what, value);
+        }
+    }
+    std::printf(
+        "(goals in ms for the longest frames are 25 ms, or the floor's longest frame where that is "
+        "longer: a machine too busy to keep the floor's pace cannot hold the game to it)\n");
+}
 
 int RunReport(const std::string& self, int argc, char** argv) {
     int rounds = 1;
@@ -433,6 +631,9 @@ int RunReport(const std::string& self, int argc, char** argv) {
         std::printf("bench_player: no data/ in the working directory; run it from the build folder\n");
         return 0;
     }
+    // The floor program beside this one, when it was built.
+    const std::string floorProgram = (std::filesystem::path(self).parent_path() / "bench_floor").string();
+    const bool haveFloor = std::filesystem::exists(floorProgram);
     // Play in a fresh directory that sees the built data/, with a save of a new game's start.
     auto dir = std::filesystem::temp_directory_path() / ("mirelunde-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -442,11 +643,18 @@ int RunReport(const std::string& self, int argc, char** argv) {
     auto merge = [&](const std::map<std::string, std::vector<double>>& values) {
         for (const auto& [k, v] : values) all[k].insert(all[k].end(), v.begin(), v.end());
     };
+    auto floor = [&](const char* mode) {
+        if (haveFloor)
+            merge(RunCommand("'" + floorProgram + "' " + mode + " " + std::to_string(idleSeconds), mode));
+    };
     RunChild(self, {"prepare", d});
     for (int round = 0; round < rounds; ++round) {
-        // Interleaved, so that a busy moment of the machine does not fall on one figure alone.
+        // Interleaved with the floor, so that a busy moment of the machine does not fall on one figure alone.
+        floor("present");
         merge(RunChild(self, {"session", d, std::to_string(idleSeconds), std::to_string(playSeconds)}));
+        floor("present");
         merge(RunChild(self, {"newgame", d}));
+        floor("poll");
         merge(RunChild(self, {"startup", d}));
         merge(RunChild(self, {"memory", d, std::to_string(returns)}));
     }
@@ -462,19 +670,8 @@ int RunReport(const std::string& self, int argc, char** argv) {
                 rounds == 1 ? "" : "s",
                 display != nullptr && *display != '\0' ? "real window" : "no display: SDL's dummy window",
                 returns);
-    std::printf("%-52s %12s  %-16s %s\n", "figure", "value", "goal", "");
-    for (const Figure& f : kFigures) {
-        auto it = all.find(f.key);
-        if (it == all.end()) {
-            std::printf("%-52s %12s  %-16s %s\n", f.what, "-", f.goalText, "not measured");
-            continue;
-        }
-        const double value = Median(it->second) * f.scale;
-        const char* verdict = std::isnan(f.goal) ? "" : (value <= f.goal ? "met" : "NOT MET");
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f %s", value, f.unit);
-        std::printf("%-52s %12s  %-16s %s\n", f.what, text, f.goalText, verdict);
-    }
+    if (!haveFloor) std::printf("(no bench_floor beside bench_player: no floor figures)\n");
+    PrintFigures(all);
     return 0;
 }
 
@@ -493,5 +690,6 @@ int main(int argc, char** argv) {
     if (mode == "newgame") NewGame();
     if (mode == "startup") StartUpOnly();
     if (mode == "memory") Memory(argc > 4 ? std::atoi(argv[4]) : 50);
+    if (mode == "continueframe") ContinueFrame();
     return 0;
 }

@@ -5,6 +5,7 @@
 set -uo pipefail
 build="${1:-build}"
 shift || true
+root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$build" || exit 0
 
 xvfb_pid=""
@@ -13,7 +14,7 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb > /dev/null; then
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
         xvfb_pid=$!
-        export DISPLAY=":$n"
+        export DISPLAY=":$n" XVFB_PID="$xvfb_pid"
         for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
         break
     done
@@ -24,5 +25,11 @@ export SDL_AUDIODRIVER=dummy
 
 [ -x bench/bench_frame ] && SDL_VIDEODRIVER=dummy ./bench/bench_frame --benchmark_min_time=0.2
 [ -x bench/bench_player ] && ./bench/bench_player "$@"
+# The browser figures need the browser build (bash tools/web.sh).
+if [ ! -f "$root/build-web/index.html" ]; then
+    echo "Browser figures: skipped, no browser build in build-web/"
+else
+    echo "Browser figures: not measured by this report yet (the browser build is there)"
+fi
 [ -n "$xvfb_pid" ] && kill "$xvfb_pid"
 exit 0

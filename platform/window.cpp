@@ -607,6 +607,7 @@ void ShutdownMedia() {
     WindowState& w = W();
     w.note.forget();
     w.note.text.clear();
+    ForgetSoundsAhead();
     DeleteAllSounds();
     DeleteAllFonts();
     ReleaseAllPictures();

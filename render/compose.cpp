@@ -84,6 +84,12 @@ struct State {
     bool backHoldsLast = true;
     const std::vector<std::uint32_t>* shownFrame = nullptr;
     std::uint64_t nextVersion = 1;
+
+    // Images released by DeleteAllImages, freed once `retireFrames` more frames have been finished: a screen
+    // that ends frees its pictures after the next screen's first frame, not inside it.
+    std::unordered_map<int, Image> retired;
+    int retireFrames = 0;
+    long decodedOnDraw = 0;
 };
 
 State& S() {
@@ -504,6 +510,11 @@ void DrawPicture(const std::shared_ptr<const Picture>& source, int srcX, int src
 
 const std::vector<std::uint32_t>& FinishFrame(bool* changed) {
     State& s = S();
+    if (s.retireFrames > 0 && --s.retireFrames == 0) {
+        s.retired.clear();
+        ReleaseAhead();
+        ReturnFreedMemory();
+    }
     const bool untouched = !s.frameCleared && s.frameOps.empty();
     const bool sameDraws =
         s.frameCleared && s.lastCleared && s.opsDone == 0 && !s.clearDone && s.frameOps == s.lastOps;
@@ -543,6 +554,9 @@ void ReleaseAllPictures() {
     State& s = S();
     s.images.clear();
     s.pixelImages.clear();
+    s.retired.clear();
+    s.retireFrames = 0;
+    ReleaseAhead();
     s.target = kBackBuffer;
     s.frameOps.clear();
     s.frameCleared = false;
@@ -657,6 +671,7 @@ int DrawImageRect(int x, int y, int srcX, int srcY, int width, int height, int i
     height = std::min(height, found->height - srcY);
     if (width <= 0 || height <= 0) return 0;
     // The first use of a decoded file's picture decodes it, unless a background decoder already has.
+    if (!found->source->decoded()) ++S().decodedOnDraw;
     std::shared_ptr<const Picture> picture = found->source->shared();
     if (!picture) return -1;
     std::shared_ptr<SurfaceLog> log = found->log;  // kept while drawing: a surface may be its own target
@@ -719,10 +734,28 @@ int ReadPixel(int pixelImage, int x, int y, int* red, int* green, int* blue, int
 
 void DeleteAllImages() {
     State& s = S();
+    // Loads from now on open the files again, as if the pictures were gone; their memory goes after the
+    // next screen's first frame has been finished.
+    std::vector<const PictureSource*> released;
+    for (const auto& [handle, image] : s.images) {
+        const PictureSource* source = image.source.get();
+        const bool kept = std::any_of(s.pixelImages.begin(), s.pixelImages.end(),
+                                      [&](const auto& p) { return p.second.get() == source; }) ||
+                          HeldAhead(source);
+        if (!kept) released.push_back(source);
+    }
+    ForgetShared(released);
+    // One screen's pictures at most wait: a release that follows another at once frees the first now.
+    s.retired = std::move(s.images);
     s.images.clear();
+    s.retireFrames = 3;
     s.target = kBackBuffer;
     if (s.pixelImages.empty()) CancelPrefetch();
-    ReturnFreedMemory();
+}
+
+void LoadAhead(const char* path) {
+    if (path == nullptr) return;
+    PrefetchFile(path);
 }
 
 int DeleteDrawSurface(int surface) {
@@ -747,6 +780,10 @@ void platform_testing::SetFrameSkipping(bool on) {
 
 long platform_testing::ComposedFrames() {
     return S().composedFrames;
+}
+
+long platform_testing::PicturesDecodedOnDraw() {
+    return S().decodedOnDraw;
 }
 
 int platform_testing::LiveImages() {

@@ -109,6 +109,9 @@ bool ReadPngSize(const std::string& path, int* width, int* height);
 // A file's picture shared with every other live load of the same file, decoded later: first use decodes it,
 // and background decoders decode it ahead in the order of loading. Null when the file is missing or damaged.
 std::shared_ptr<PictureSource> OpenPngShared(const std::string& path);
+// Later loads of these pictures' files open the files again instead of sharing them (released pictures
+// whose memory is freed later).
+void ForgetShared(const std::vector<const PictureSource*>& sources);
 // Writes 0xAARRGGBB pixels as an RGBA PNG.
 bool EncodePng(const std::string& path, int width, int height, const std::uint32_t* pixels);
 

@@ -169,6 +169,7 @@ std::shared_ptr<Picture> DecodePlainRgbaCropped(const std::string& bytes, bool* 
 struct SharedFiles {
     std::mutex mutex;
     std::map<std::string, std::weak_ptr<PictureSource>> live;
+    std::atomic<long> opened{0};  // picture files opened for their size
 };
 
 SharedFiles& Files() {
@@ -307,6 +308,7 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
         }
     }
     int width = 0, height = 0;
+    files.opened.fetch_add(1, std::memory_order_relaxed);
     if (!ReadPngSize(key, &width, &height)) {
         ReportLoadFailure("picture", key);
         return nullptr;
@@ -325,6 +327,18 @@ std::shared_ptr<PictureSource> OpenPngShared(const std::string& path) {
     return source;
 }
 
+void ForgetShared(const std::vector<const PictureSource*>& sources) {
+    if (sources.empty()) return;
+    SharedFiles& files = Files();
+    std::lock_guard lock(files.mutex);
+    for (auto it = files.live.begin(); it != files.live.end();) {
+        const auto source = it->second.lock();
+        const bool forget =
+            !source || std::find(sources.begin(), sources.end(), source.get()) != sources.end();
+        it = forget ? files.live.erase(it) : std::next(it);
+    }
+}
+
 bool EncodePng(const std::string& path, int width, int height, const std::uint32_t* pixels) {
     if (width <= 0 || height <= 0 || pixels == nullptr) return false;
     png_image image{};
@@ -336,6 +350,10 @@ bool EncodePng(const std::string& path, int width, int height, const std::uint32
 }
 
 }  // namespace platform_detail
+
+long platform_testing::PictureFilesOpened() {
+    return platform_detail::Files().opened.load(std::memory_order_relaxed);
+}
 
 bool platform_testing::SavePng(const char* path, int width, int height, const std::uint32_t* pixels) {
     if (path == nullptr) return false;

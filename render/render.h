@@ -88,6 +88,12 @@ void DeleteAllFonts();
 // ---------------------------------------------------------------------------------------------------------------
 // Decoding ahead and the font
 
+// Has a picture that the screen about to follow will load opened and decoded off the frame loop (on the
+// background decoders, or between frames where there are none), before every other queued picture. The next
+// screen's load of the same file takes it as it is, without reading the file; pictures loaded ahead are let
+// go one frame after the next DeleteAllImages, when that screen has loaded its own.
+void LoadAhead(const char* path);
+
 // Decodes pictures loaded ahead of their use for up to about the given time, where no decoder threads do it
 // (the browser build, between frames). Returns whether any is still waiting.
 bool DecodeAhead(double milliseconds);

@@ -21,6 +21,10 @@ int LivePixelImages();
 int LiveFonts();
 // Bytes held by the fonts' caches of rendered lines (bounded per font; they fill and empty as the game runs).
 long TextCacheBytes();
+// Picture files opened so far to learn their size (a load of a picture already open opens no file).
+long PictureFilesOpened();
+// Draws so far that had to decode their picture on the spot, because nobody had decoded it ahead.
+long PicturesDecodedOnDraw();
 // Returns once the background picture decoders have nothing queued and nothing in hand (and hold no file).
 void WaitForDecoders();
 

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "base/sjis.h"
 #include "render/render.h"
+#include "sequence/game/parent.h"
 #include "sequence/parent.h"
 #include "stage/save_location.h"
 #include "ui/frame_input.h"
@@ -124,6 +125,8 @@ void Title::step(const FrameInput& input) {
         leaving = true;
         continueChosen = continueEntry;
         quitChosen = quitEntry;
+        // What follows is decoded while the title fades out.
+        if (!quitEntry) Game::Parent::loadAhead(continueEntry);
     };
     if (menuLive && kStartArea.contains(x, y)) {
         choose(false, false);

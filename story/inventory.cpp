@@ -76,6 +76,13 @@ Inventory::Inventory() {
     }
 }
 
+std::vector<const char*> Inventory::PicturePaths() {
+    std::vector<const char*> paths = {"data/image/system/itemWindow.png", "data/image/system/activeItem.png",
+                                      "data/Image/system/particle.png"};
+    for (const ItemEntry& entry : kItemTable) paths.push_back(entry.iconPath);
+    return paths;
+}
+
 void Inventory::drawWindow(const FrameInput& input) {
     // The active slot and every carried item side by side off screen, composed again only when one of them,
     // the highlighted cell or the draw brightness changed. The brightness applies to the composition as to

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "story/item.h"
 #include "world/item_id.h"
@@ -53,6 +54,8 @@ class Inventory {
     std::optional<StripContent> stripDrawn;  // what the surface holds, once drawn
 
     Inventory();
+    // Every picture file an Inventory loads.
+    static std::vector<const char*> PicturePaths();
 
     void drawWindow(const FrameInput& input);
     void handleClick(const FrameInput& input);

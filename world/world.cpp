@@ -61,6 +61,20 @@ World::World() {
     }
 }
 
+std::vector<const char*> World::PicturePaths(const std::string& firstScene) {
+    std::vector<const char*> paths = {"data/image/system/black.png", "data/image/system/AboutItem.png"};
+    for (const bool first : {true, false}) {
+        for (const ContentRow& row : WorldContent()) {
+            if (row.kind != ObjectKind::kPicture && row.kind != ObjectKind::kCloseUp) continue;
+            if ((row.scene != nullptr && firstScene == row.scene) == first)
+                paths.push_back(ObjectPicturePath(row.picture));
+        }
+    }
+    for (const LooseItemPicture& loose : LooseItemPictures())
+        paths.push_back(ObjectPicturePath(loose.picture));
+    return paths;
+}
+
 WorldObject* World::findObject(const std::string& key) {
     auto it = objects_.find(key);
     return it == objects_.end() ? nullptr : it->second.get();

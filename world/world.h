@@ -34,8 +34,14 @@ class World {
     // file.
     using Objects = std::map<std::string, std::unique_ptr<WorldObject>>;
 
+    // The scene a new game begins in.
+    static constexpr const char* kFirstScene = "entrance";
+
     // Creates all objects of the content table.
     World();
+    // Every picture file a World loads: the objects of `firstScene` first, then the others as they are
+    // loaded.
+    static std::vector<const char*> PicturePaths(const std::string& firstScene = "");
 
     // Hover and click pass, scene change and close-up view; once per frame while the player has control.
     WorldFrame update(const FrameInput& input, bool itemWindowOpen, const ItemId& activeItem);
@@ -76,7 +82,7 @@ class World {
     friend struct test_support::WorldAccess;
 
     Objects objects_;
-    std::string currentScene_ = "entrance";
+    std::string currentScene_ = kFirstScene;
     std::int32_t fade_ = 0;
     int fadeImage_ = -1;  // "data/image/system/black.png"
     const char* pendingScene_ = nullptr;

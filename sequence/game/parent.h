@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "sequence/child.h"
 #include "sequence/game/child.h"
@@ -22,6 +23,13 @@ class Parent : public Sequence::Child {
     // A new game starts with the intro; a continued one directly in the play phase, restoring the save file.
     static std::unique_ptr<Parent> newGame();
     static std::unique_ptr<Parent> continuedGame();
+
+    // Loads ahead the pictures of the phase a new game (the intro) or a continued one (play) begins with,
+    // while the screen before it fades out.
+    static void loadAhead(bool continued);
+    // The pictures and sounds of the play phase, those of `scene` first (a continued game's), loaded ahead
+    // also while the intro fades out.
+    static void loadPlayAhead(const std::string& scene = "");
 
     explicit Parent(std::unique_ptr<Game::Child> firstPhase);
     void update(Sequence::Parent& root, const FrameInput& input) override;

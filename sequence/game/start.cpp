@@ -6,6 +6,7 @@
 #include "sequence/game/parent.h"
 #include "sequence/game/scripts.h"
 #include "ui/pulse.h"
+#include "world/world.h"
 
 namespace Sequence::Game {
 
@@ -41,7 +42,11 @@ void Start::advance(const FrameInput& input) {
             phase = row.next;
             break;
         case IntroAction::kReadText:
-            if (textBox.finished) phase = row.next;
+            if (textBox.finished) {
+                phase = row.next;
+                // The play phase's pictures are decoded while the intro fades out.
+                if (phase == IntroPhase::kFadeOut) Parent::loadPlayAhead(World::kFirstScene);
+            }
             // The opacity moves also in the frame the passage ends.
             StepOpacity(backdropAlpha, row.alphaStep);
             break;
