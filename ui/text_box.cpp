@@ -6,6 +6,7 @@
 #include "render/render.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
+#include "ui/script_text.h"
 #include "ui/text_layout.h"
 
 namespace {
@@ -18,7 +19,10 @@ constexpr int kTurn = 3;  // the script advances on every third update
 TextBox::TextBox() {
     frameImage = LoadImageFile("data/image/system/horror1.png");
     font = CreateFontHandle(TextFace(), 30, 3, kFontAntialiasedShadow);
-    latin = InEnglish();
+    latin = WritesWords(GameLanguage());
+    // The mark is one two-byte Shift_JIS character.
+    const char* mark = Text("script.click_mark");
+    if (std::strlen(mark) == sizeof clickMark) std::memcpy(clickMark, mark, sizeof clickMark);
 }
 
 void TextBox::start(const char* text) {

@@ -27,7 +27,7 @@ class TextBox {
     std::int32_t finished = 0;
     std::int32_t waiting = 0;
     std::int32_t frameCounter = 0;
-    char clickMark[2] = {'\x81', '\xA0'};  // "□"
+    char clickMark[2] = {'\x81', '\xA0'};  // "□", or the language's mark from the text catalogue
     const char* script = nullptr;
     int frameImage = -1;  // "data/image/system/horror1.png"
     int font = -1;

@@ -67,30 +67,25 @@ TEST_F(English, EveryObjectTextHasItsEnglishAndItFitsTheRemarkWindow) {
     ASSERT_GT(font(), 0);
     int texts = 0;
     int japanese = 0;
+    auto none = [](const char* id) { return id == nullptr || *id == '\0'; };
     for (const ContentRow& row : WorldContent()) {
         SCOPED_TRACE(row.key);
-        EXPECT_EQ(row.remark != nullptr, row.remarkEnglish != nullptr);
-        auto none = [](const char* text) { return text == nullptr || *text == '\0'; };
-        EXPECT_EQ(none(row.useMessage), none(row.useEnglish));
-        japanese += (row.remark != nullptr ? 1 : 0) + (none(row.useMessage) ? 0 : 1);
-        for (const char* text : {row.remarkEnglish, row.useEnglish}) {
-            if (text == nullptr || *text == '\0') continue;
+        for (const char* id : {row.remark, row.useMessage}) {
+            if (none(id)) continue;
+            ++japanese;
+            ASSERT_TRUE(HasText(id)) << id;
+            EXPECT_FALSE(TextUtf8(id, Language::kJapanese).empty()) << id;
+            const std::string& text = TextUtf8(id, Language::kEnglish);
+            if (text.empty()) continue;
             ++texts;
             EXPECT_TRUE(PlainAscii(text)) << text;
-            const int w = width(text);
+            const int w = width(ToSjis(text));
             EXPECT_GT(w, 0) << text;
             EXPECT_LE(w, kRemarkWidth) << text;
         }
     }
     EXPECT_EQ(texts, japanese) << "every remark and use message of the game";
     EXPECT_GT(texts, 100);
-    // No English row stands for an object that has no such text.
-    for (const EnglishRow& english : EnglishContent()) {
-        bool found = false;
-        for (const ContentRow& row : WorldContent())
-            found = found || std::string_view(row.key) == english.key;
-        EXPECT_TRUE(found) << english.key;
-    }
 }
 
 TEST_F(English, EveryScriptHasItsEnglishAndEveryPageFitsTheBoxBrokenOnlyBetweenWords) {
