@@ -58,7 +58,8 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "mirelunde: %s\n", message.c_str());
     // The dialog breaks the lines where the sentences and lists do and wraps long ones, so that it fits the
     // screen.
-    ShowErrorMessage(DialogText(message).c_str());
+    // A dialog's sentence begins with a capital letter, as the terminal's line after "mirelunde: " does not.
+    ShowErrorMessage(DialogText(AsSentence(message)).c_str());
     return 1;
 }
 

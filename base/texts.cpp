@@ -80,3 +80,10 @@ std::string TextWith(std::string_view id, std::string_view value) {
 std::string TextUtf8With(std::string_view id, std::string_view value) {
     return Filled(TextUtf8(id), value);
 }
+
+std::string AsSentence(std::string_view text) {
+    std::string sentence(text);
+    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z')
+        sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+    return sentence;
+}

@@ -27,3 +27,6 @@ const char* Text(std::string_view id);
 std::string TextWith(std::string_view id, std::string_view value);
 // The same in UTF-8, for what is written to a terminal or a dialog.
 std::string TextUtf8With(std::string_view id, std::string_view value);
+// The text as a sentence of its own: its first letter a capital (the catalogue's messages are written to
+// follow "mirelunde: " on a terminal).
+std::string AsSentence(std::string_view text);

@@ -6,9 +6,9 @@
 #include <string>
 
 // The speaker labels the Japanese event texts of the catalogue begin their spoken lines with: the protagonist's
-// name (the intro and the ending use the same label)...
+// name (the intro and the ending use the same label) and the ghost's.
 inline constexpr char kProtagonistName[] = "健一";
-// The ghost child's speaker label: he does not know who is calling him.
+// The ghost child's label: he does not know who is calling him.
 inline constexpr char kGhostSpeaker[] = "？？？";
 
 // Which of an event's two texts: the first (step 0) or the second (step 200; the ghost's line at step 1000 in

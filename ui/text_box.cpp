@@ -1,8 +1,11 @@
 #include "ui/text_box.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/sjis.h"
+#include "base/texts.h"
 #include "render/render.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
@@ -14,6 +17,13 @@ namespace {
 constexpr int kRowBytes = TextBox::kColumns * 2;
 constexpr int kTurn = 3;  // the script advances on every third update
 
+// A byte of an English script that is typed, not acted on.
+bool IsLatinLetter(char byte) {
+    using namespace text_layout;
+    return byte != '\0' && byte != kLatinWait && byte != kLatinClear && byte != kLatinEnd &&
+           byte != kLatinNewRow;
+}
+
 }  // namespace
 
 TextBox::TextBox() {
@@ -23,6 +33,9 @@ TextBox::TextBox() {
     // The mark is one two-byte Shift_JIS character.
     const char* mark = Text("script.click_mark");
     if (std::strlen(mark) == sizeof clickMark) std::memcpy(clickMark, mark, sizeof clickMark);
+    rowPitch = std::atoi(TextUtf8("script.row_pitch").c_str());
+    if (rowPitch <= 0) rowPitch = text_layout::kRowPitch;
+    lettersPerTurn = std::max(1, std::atoi(TextUtf8("script.letters_per_turn").c_str()));
 }
 
 void TextBox::start(const char* text) {
@@ -50,7 +63,12 @@ void TextBox::update(const FrameInput& input) {
         return;
     }
     if (latin) {
-        typeLatin(input);
+        // Letters run on within a turn, up to the language's pace; a wait, a clear or the end takes its turn.
+        for (int typed = 0; typed < lettersPerTurn; ++typed) {
+            const bool letter = IsLatinLetter(script[position]);
+            typeLatin(input);
+            if (!letter || !IsLatinLetter(script[position])) break;
+        }
         return;
     }
 
@@ -120,6 +138,6 @@ void TextBox::draw() const {
     DrawImage(kBoxX, kBoxY, frameImage, true);
     for (int r = 0; r < kRows; ++r) {
         const char* text = latin ? latinRows[r].c_str() : page[r];
-        DrawFontText(kTextX, kTextY + kRowPitch * r, text, MakeColor(255, 255, 255), font);
+        DrawFontText(kTextX, kTextY + rowPitch * r, text, MakeColor(255, 255, 255), font);
     }
 }
