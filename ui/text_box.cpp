@@ -62,6 +62,12 @@ void TextBox::update(const FrameInput& input) {
         }
         return;
     }
+    if (latin && pressSeen && !releaseAwaited) {
+        // In English a press while a piece types finishes the piece at once; its wait comes at the next turn.
+        pressSeen = false;
+        while (IsLatinLetter(script[position])) typeLatin(input);
+        return;
+    }
     if (latin) {
         // Letters run on within a turn, up to the language's pace; a wait, a clear or the end takes its turn.
         for (int typed = 0; typed < lettersPerTurn; ++typed) {

@@ -76,6 +76,25 @@ TEST_F(EnglishTextBox, TypesTwoLettersATurnAndShowsTheMarkAtAWait) {
     EXPECT_EQ(box->finished, 1);
 }
 
+TEST_F(EnglishTextBox, APressWhileAPieceTypesFinishesItAndTheNextPressGoesOn) {
+    const char* script = ComposeLatinScript({{"Hello there, you.", " Bye."}});
+    box->start(script);
+    turns(2);
+    EXPECT_EQ(box->latinRows[0], "Hell");
+    click();
+    EXPECT_EQ(box->latinRows[0], "Hello there, you.") << "the whole piece at once";
+    EXPECT_EQ(box->waiting, 0);
+    turns(1);
+    EXPECT_EQ(box->waiting, 1) << "then its wait, with the mark";
+    EXPECT_EQ(box->latinRows[0], "Hello there, you." + kMark);
+    turns(3);
+    EXPECT_EQ(box->waiting, 1) << "the press that finished the piece does not pass its wait";
+    click();
+    EXPECT_EQ(box->waiting, 0);
+    turns(1);
+    EXPECT_EQ(box->latinRows[0], "Hello there, you. B");
+}
+
 TEST_F(EnglishTextBox, ALongPageBreaksBeforeTheWordThatWouldPassTheRowAndMatchesTheLayout) {
     const std::string words =
         "The small figure seemed to fade away toward the school, and the night went quiet again, so quiet "
