@@ -119,7 +119,7 @@ class Playthrough : public ::testing::Test {
     void runFrame() {
         ASSERT_TRUE(app::RunFrame());
         ++frames;
-        if (InEnglish()) expectEnglishOnScreen();
+        if (GameLanguage() == Language::kEnglish) expectEnglishOnScreen();
     }
 
     // --- the controller alone: the left stick brings the pointer to the point, A clicks, Start goes on
