@@ -5,8 +5,8 @@
 
 #include <string>
 
-// The speaker labels the Japanese event texts of the catalogue begin their spoken lines with: the protagonist's
-// name (the intro and the ending use the same label) and the ghost's.
+// The speaker labels the Japanese event texts of the catalogue begin their spoken lines with: the
+// protagonist's name (the intro and the ending use the same label) and the ghost's.
 inline constexpr char kProtagonistName[] = "健一";
 // The ghost child's label: he does not know who is calling him.
 inline constexpr char kGhostSpeaker[] = "？？？";

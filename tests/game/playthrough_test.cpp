@@ -357,7 +357,8 @@ class EnglishPlaythrough : public Playthrough {
 TEST_F(EnglishPlaythrough, FromTheTitleToTheEndingAndBackInEnglish) {
     playTheWholeGame();
     EXPECT_TRUE(shownRemarks.count("I found a shovel.")) << "a remark";
-    EXPECT_TRUE(shownRemarks.count("I found the diary's torn-out page. A time capsule...?")) << "a remark late in the game";
+    EXPECT_TRUE(shownRemarks.count("I found the diary's torn-out page. A time capsule...?"))
+        << "a remark late in the game";
     EXPECT_TRUE(shownRows.count("I'm Kenichi. I work at a small game company.")) << "the intro";
     // An event's line, too wide for one row: it goes on in the next before a whole word.
     EXPECT_TRUE(shownRows.count("Kenichi: \"Laughing...? Is someone playing a trick")) << "an event";
