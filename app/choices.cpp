@@ -4,17 +4,16 @@
 #include <utility>
 
 #include "audio/audio.h"
-#include "base/sjis.h"
+#include "base/texts.h"
 #include "platform/platform.h"
-#include "ui/language.h"
 
 namespace app {
 
 const QuestionTexts& StartQuestion() {
-    static const QuestionTexts japanese{Sjis("起動オプション"), Sjis("フルスクリーンで起動しますか？"),
-                                        Sjis("次回から確認しない")};
-    static const QuestionTexts english{"Start-up", "Start in full screen?", "Don't ask again"};
-    return InEnglish() ? english : japanese;
+    // The texts live for the program's whole life; the language is the game's at the time of asking.
+    static QuestionTexts texts;
+    texts = {Text("question.caption"), Text("question.text"), Text("question.dont_ask")};
+    return texts;
 }
 
 bool ChooseFullScreen(const Options& options, Settings& settings, bool canRemember) {

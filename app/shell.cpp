@@ -20,6 +20,7 @@
 #include "audio/audio.h"
 #include "base/base.h"
 #include "base/sjis.h"
+#include "base/texts.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "render/render.h"
@@ -58,7 +59,8 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "mirelunde: %s\n", message.c_str());
     // The dialog breaks the lines where the sentences and lists do and wraps long ones, so that it fits the
     // screen.
-    ShowErrorMessage(DialogText(message).c_str());
+    // A dialog's sentence begins with a capital letter, as the terminal's line after "mirelunde: " does not.
+    ShowErrorMessage(DialogText(AsSentence(message)).c_str());
     return 1;
 }
 
@@ -85,16 +87,14 @@ int FindWhatTheGameNeeds(const Options& options) {
     std::vector<std::string> tried;
     const std::string dataFolder = FindDataFolder(DataFolderCandidates(search), tried);
     if (dataFolder.empty()) {
-        return Fail("the game's data (pictures and sounds) was not found; looked in: " + List(tried) +
-                    ". Install the game's data or name its folder with --datadir.");
+        return Fail(TextUtf8With("error.no_data", List(tried)));
     }
     SetDataFolder(dataFolder.c_str());
 
     std::string fontFolders;
     if (JapaneseFontFile(Sjis("ＭＳ 明朝"), fontFolders).empty()) {
-        return Fail("no Japanese font was found (a Mincho face such as IPAMincho; looked in: " +
-                    (fontFolders.empty() ? std::string("no font folders") : fontFolders) +
-                    "). Install the package fonts-ipafont-mincho.");
+        return Fail(TextUtf8With("error.no_font",
+                                 fontFolders.empty() ? TextUtf8("error.no_font_folders") : fontFolders));
     }
 
     const std::string saveFolder =
@@ -106,9 +106,8 @@ int FindWhatTheGameNeeds(const Options& options) {
     // Two games saving into one folder would each overwrite the other's progress without a word: the second
     // one stops before anything is played, saying why.
     if (save_location::ClaimFolder() == save_location::Claim::Busy) {
-        return Fail("another mirelunde is running with this save folder (" +
-                    (saveFolder.empty() ? WorkingDirectory() : saveFolder) +
-                    "). Close it first, or start this one with --savedir and another folder.");
+        return Fail(
+            TextUtf8With("error.save_folder_busy", saveFolder.empty() ? WorkingDirectory() : saveFolder));
     }
     if (saveFolder.empty()) return 0;
     // A save made where older versions kept it moves with the player, once; the old file stays.
@@ -138,7 +137,7 @@ bool StartUp(Options::Display display) {
         fullScreen = AskYesNo(StartQuestion().caption, StartQuestion().text);
     }
     SetWindowedMode(fullScreen ? 0 : 1);
-    SetWindowTitle(InEnglish() ? "Loading..." : Sjis("読み込み中…"));
+    SetWindowTitle(Text("window.loading"));
     if (InitMedia() != 0) return false;
     SetWindowIcon(kWindowIcon);
     SetWindowTitle(Sjis("mirelunde"));
@@ -250,10 +249,7 @@ int Run(int argc, char** argv) {
     // The language: the one given now, which is remembered, else the one remembered.
     if (options.language) settings.language = *options.language == Language::kEnglish ? 1 : 0;
     SetGameLanguage(settings.language == 1 ? Language::kEnglish : Language::kJapanese);
-    if (InEnglish()) {
-        SetQuestionButtons("Yes", "No");
-        SetNotesInEnglish(true);
-    }
+    SetQuestionButtons(Text("question.yes"), Text("question.no"));
     const bool fullScreen = ChooseFullScreen(options, settings, !settingsPath.empty());
     ApplyWindowChoices(settings);
     const bool started = StartUp(fullScreen ? Options::Display::FullScreen : Options::Display::Windowed);
@@ -262,8 +258,7 @@ int Run(int argc, char** argv) {
     choices.save();
     if (!started) {
         const std::string why = MediaError();
-        const int status =
-            Fail("the window could not be opened" + (why.empty() ? std::string() : ": " + why));
+        const int status = Fail(TextUtf8("error.no_window") + (why.empty() ? std::string() : ": " + why));
         ShutdownMedia();
         choices = ChoiceKeeper();
         return status;

@@ -25,8 +25,6 @@ bool AskYesNo(const char* caption, const char* text);
 bool AskYesNo(const char* caption, const char* text, const char* tickLabel, bool* ticked);
 // The labels of the question's Yes and No buttons (Shift_JIS), "はい" and "いいえ" until set.
 void SetQuestionButtons(const char* yes, const char* no);
-// The language of the window's short notes (mute, volume, scaling, screenshots): Japanese until set.
-void SetNotesInEnglish(bool english);
 // Opens the window (or full screen), the renderer and the audio device. Returns 0 on success, -1 on failure;
 // without an audio device the game runs on silently.
 int InitMedia();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "audio/audio.h"
 #include "base/sjis.h"
+#include "base/texts.h"
 #include "render/render.h"
 #include "sequence/game/parent.h"
 #include "sequence/parent.h"
@@ -17,30 +20,33 @@
 namespace Sequence {
 namespace {
 
-// The screen's texts in Shift_JIS, converted once.
+// The screen's texts in Shift_JIS, in the game's language.
 struct Texts {
     // The game's name, one full-width character per string, drawn one after another.
-    const char* name[5] = {Sjis("ミ"), Sjis("レ"), Sjis("ル"), Sjis("ン"), Sjis("デ")};
-    const char* start = Sjis("はじめる");
-    const char* resume = Sjis("つづきから");
-    const char* quit = Sjis("おわる");
-    const char* howto = Sjis("あそびかた");
+    const char* name[5] = {Text("title.name.1"), Text("title.name.2"), Text("title.name.3"),
+                           Text("title.name.4"), Text("title.name.5")};
+    const char* start = Text("title.start");
+    const char* resume = Text("title.continue");
+    const char* quit = Text("title.quit");
+    const char* howto = Text("title.howto");
+    // Japanese entries fill their areas from the left; English ones, of other widths, are centred in them.
+    bool centred = TextUtf8("title.entries") == "centred";
+    // Where the how-to pages' counter is drawn and in which colour ("x y rrggbb").
+    int counterX = 0;
+    int counterY = 0;
+    unsigned counterColour = 0xffffff;
+    Texts() {
+        std::sscanf(TextUtf8("title.howto_counter").c_str(), "%d %d %x", &counterX, &counterY,
+                    &counterColour);
+    }
 };
 
-// The menu in English; the name stays the game's own, as on its icon.
-Texts EnglishTexts() {
-    Texts texts;
-    texts.start = "New Game";
-    texts.resume = "Continue";
-    texts.quit = "Quit";
-    texts.howto = "How to Play";
-    return texts;
-}
-
 const Texts& ScreenTexts() {
-    static const Texts texts;
-    static const Texts english = EnglishTexts();
-    return InEnglish() ? english : texts;
+    // Made once per language, in the language of the game when first asked.
+    static std::optional<Texts> texts[2];
+    std::optional<Texts>& made = texts[GameLanguage() == Language::kJapanese ? 0 : 1];
+    if (!made) made.emplace();
+    return *made;
 }
 
 // The menu entries: where each is written (its top-left corner) and where it reacts to the pointer.
@@ -48,9 +54,6 @@ constexpr ScreenRect kStartArea{300, 300, 500, 350};
 constexpr ScreenRect kContinueArea{275, 400, 525, 450};
 constexpr ScreenRect kQuitArea{325, 500, 475, 550};
 constexpr ScreenRect kHowtoArea{600, 50, 800, 80};
-// Where the English how-to pages show their page counter: in the footer, left of "Click for the next page".
-constexpr int kHowtoCounterX = 60;
-constexpr int kHowtoCounterY = 533;
 
 int Clamp255(int v) {
     return std::clamp(v, 0, 255);
@@ -66,10 +69,7 @@ Title::Title() {
     smallFont = CreateFontHandle(face, 30, 3, kFontAntialiased);
     background = LoadImageFile("data/image/title_back.png");
     for (int i = 0; i < kHowtoPages; ++i) {
-        char path[256];
-        std::snprintf(path, sizeof path, InEnglish() ? "data/image/en/howto%d.png" : "data/image/howto%d.png",
-                      i);
-        howtoImages[i] = LoadImageFile(path);
+        howtoImages[i] = LoadImageFile(TextUtf8With("title.howto_pages", std::to_string(i)).c_str());
     }
     music = LoadSound("data/BGM/mirelunde.ogg", 3);
     okSound = LoadSound("data/SE/ok.ogg", 3);
@@ -158,10 +158,9 @@ void Title::draw(const FrameInput& input) const {
 
     const int v = Clamp255(frameCount - kMenuDelay);
     const std::uint32_t entryColour = MakeColor(v, v, v);
-    // Japanese entries fill their areas from the left; English ones, of other widths, are centred in them.
     auto entry = [&](const ScreenRect& area, const char* text, int font) {
         int x = area.left;
-        if (InEnglish()) {
+        if (texts.centred) {
             const int width = GetFontTextWidth(text, font);
             if (width > 0) x = area.left + (area.right - area.left - width) / 2;
         }
@@ -174,13 +173,11 @@ void Title::draw(const FrameInput& input) const {
 
     if (howtoPage >= 0) {
         DrawImage(0, 0, howtoImages[howtoPage], true);
-        if (InEnglish()) {
-            // The English pages leave the counter a place of its own in their footer.
-            DrawFontTextFormatted(kHowtoCounterX, kHowtoCounterY, MakeColor(0xb9, 0xa0, 0xb8), smallFont,
-                                  "%d / 5", howtoPage + 1);
-        } else {
-            DrawFontTextFormatted(0, 0, MakeColor(255, 255, 255), smallFont, "%d / 5", howtoPage + 1);
-        }
+        // The English pages leave the counter a place of its own in their footer.
+        const unsigned colour = texts.counterColour;
+        DrawFontTextFormatted(texts.counterX, texts.counterY,
+                              MakeColor(static_cast<int>(colour >> 16), (colour >> 8) & 0xff, colour & 0xff),
+                              smallFont, "%d / 5", howtoPage + 1);
     }
     cursor.draw(input);
 }

@@ -1,27 +1,16 @@
 #include "stage/stage_texts.h"
 
 #include "base/sjis.h"
-#include "ui/language.h"
+#include "base/texts.h"
 
 namespace stage_texts {
-namespace {
-
-struct Entry {
-    Remark remark;
-    const char* japanese;  // UTF-8
-    const char* english;
-};
-
-constexpr Entry kRemarks[] = {
-    {Remark::SaveFailed, "記録できませんでした", "The game could not be saved."},
-    {Remark::SaveUnreadable, "記録を読み込めませんでした", "The saved game could not be read."},
-};
-
-}  // namespace
 
 const char* Text(Remark remark) {
-    for (const Entry& entry : kRemarks) {
-        if (entry.remark == remark) return InEnglish() ? entry.english : Sjis(entry.japanese);
+    switch (remark) {
+        case Remark::SaveFailed:
+            return ::Text("save.failed");
+        case Remark::SaveUnreadable:
+            return ::Text("save.unreadable");
     }
     return Sjis("");
 }

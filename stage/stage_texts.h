@@ -1,5 +1,4 @@
-// The remarks the Stage itself shows in the remark window, about the save slot. Kept in one table so that
-// every such text is found in one place.
+// The remarks the Stage itself shows in the remark window, about the save slot, from the text catalogue.
 #pragma once
 
 namespace stage_texts {

@@ -1,13 +1,14 @@
-// The texts of the story events, composed into the script format of the event text box like every script of
-// the game (ui/script_text.h): a spoken line starts with the speaker's name and "「", narration has no name.
-// Written in UTF-8 here; the Director gets them as Shift_JIS.
+// The texts of the story events, scripts of the text catalogue ("event.<n>.first", "event.<n>.second") in the
+// script format of the event text box like every script of the game (ui/script_text.h): a spoken line starts
+// with the speaker's name and "「", narration has no name. The Director gets them as Shift_JIS.
 #pragma once
 
 #include <string>
 
-// The protagonist's name, also his speaker label. The intro and the ending use the same constant.
+// The speaker labels the Japanese event texts of the catalogue begin their spoken lines with: the
+// protagonist's name (the intro and the ending use the same label) and the ghost's.
 inline constexpr char kProtagonistName[] = "健一";
-// The ghost child's speaker label: he does not know who is calling him.
+// The ghost child's label: he does not know who is calling him.
 inline constexpr char kGhostSpeaker[] = "？？？";
 
 // Which of an event's two texts: the first (step 0) or the second (step 200; the ghost's line at step 1000 in
@@ -21,7 +22,3 @@ std::string EventTextEnglish(int event, EventText which);
 // The text in the game's language as a script that lives for the whole program (Shift_JIS for Japanese);
 // nullptr where there is none.
 const char* EventScript(int event, EventText which);
-
-// The English speaker labels beside the Japanese ones.
-inline constexpr char kProtagonistNameEnglish[] = "Kenichi";
-inline constexpr char kGhostSpeakerEnglish[] = "???";

@@ -79,6 +79,7 @@ emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMIRELUNDE_ASSETS
 rm -f "$out/mirelunde.js"
 cmake --build "$out" -j"$jobs" --target mirelunde sjis_check
 cp "$root/web/index.html" "$root/web/page.js" "$out/"
+"$python" "$root/tools/text_catalogue.py" js "$out/words.js" page. "$root/assets/text/ja.tsv" "$root/assets/text/en.tsv"
 
 echo "web: built $out/index.html"
 for file in mirelunde.js mirelunde.wasm mirelunde.data; do

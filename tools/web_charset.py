@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The characters the game can draw, for the browser build's font subset and its checks.
 
-Every character of every string literal in the game's sources (the screens, the story's tables and scripts), and
+Every character of every text of the text catalogues (assets/text/*.tsv, every text the player reads), and
 all printable ASCII.
 
   web_charset.py list SOURCE-ROOT OUT.txt        writes the characters, UTF-8, in code point order
@@ -9,22 +9,21 @@ all printable ASCII.
   web_charset.py sjis CHARS.txt OUT.txt           writes each character's Shift_JIS (code page 932) bytes in hex
 """
 import pathlib
-import re
 import sys
 
-FOLDERS = ("app", "sequence", "stage", "story", "world", "ui", "platform")
-LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import text_catalogue  # noqa: E402
 
 
 def characters(root):
     found = {chr(c) for c in range(0x20, 0x7F)}
-    for folder in FOLDERS:
-        for path in sorted((pathlib.Path(root) / folder).rglob("*")):
-            if path.suffix not in (".cpp", ".h"):
-                continue
-            for literal in LITERAL.findall(path.read_text(encoding="utf-8")):
-                text = re.sub(r"\\.", "", literal)  # escapes are ASCII or control characters
-                found.update(ch for ch in text if ch >= " ")
+    catalogues = sorted((pathlib.Path(root) / "assets" / "text").glob("*.tsv"))
+    # Japanese first: the reference the other languages are checked against.
+    catalogues.sort(key=lambda path: path.stem != "ja")
+    found.update(text_catalogue.characters([str(path) for path in catalogues]))
+    # The scripts' piece separator is no character of the texts.
+    found.discard("|")
+    found.update(chr(c) for c in range(0x20, 0x7F))
     return sorted(found)
 
 

@@ -1,15 +1,9 @@
-// The language the player reads: Japanese unless chosen otherwise (--lang en or the settings file). It is set
-// once at start-up, before any screen is built, and every screen reads its texts in it.
+// The language the player reads (base/texts.h: Japanese unless chosen otherwise, by --lang en or the settings
+// file) and the faces its texts are drawn in.
 #pragma once
 
-enum class Language { kJapanese, kEnglish };
-
-Language GameLanguage();
-void SetGameLanguage(Language language);
-inline bool InEnglish() {
-    return GameLanguage() == Language::kEnglish;
-}
+#include "base/texts.h"
 
 // The faces of the texts: the Mincho for Japanese, its proportional companion for English (Latin letters
-// spaced by their own widths). Both are Shift_JIS face names for CreateFontHandle.
+// spaced by their own widths). Both are Shift_JIS face names for CreateFontHandle, from the text catalogue.
 const char* TextFace();

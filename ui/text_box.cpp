@@ -1,11 +1,15 @@
 #include "ui/text_box.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/sjis.h"
+#include "base/texts.h"
 #include "render/render.h"
 #include "ui/frame_input.h"
 #include "ui/language.h"
+#include "ui/script_text.h"
 #include "ui/text_layout.h"
 
 namespace {
@@ -13,12 +17,25 @@ namespace {
 constexpr int kRowBytes = TextBox::kColumns * 2;
 constexpr int kTurn = 3;  // the script advances on every third update
 
+// A byte of an English script that is typed, not acted on.
+bool IsLatinLetter(char byte) {
+    using namespace text_layout;
+    return byte != '\0' && byte != kLatinWait && byte != kLatinClear && byte != kLatinEnd &&
+           byte != kLatinNewRow;
+}
+
 }  // namespace
 
 TextBox::TextBox() {
     frameImage = LoadImageFile("data/image/system/horror1.png");
     font = CreateFontHandle(TextFace(), 30, 3, kFontAntialiasedShadow);
-    latin = InEnglish();
+    latin = WritesWords(GameLanguage());
+    // The mark is one two-byte Shift_JIS character.
+    const char* mark = Text("script.click_mark");
+    if (std::strlen(mark) == sizeof clickMark) std::memcpy(clickMark, mark, sizeof clickMark);
+    rowPitch = std::atoi(TextUtf8("script.row_pitch").c_str());
+    if (rowPitch <= 0) rowPitch = text_layout::kRowPitch;
+    lettersPerTurn = std::max(1, std::atoi(TextUtf8("script.letters_per_turn").c_str()));
 }
 
 void TextBox::start(const char* text) {
@@ -45,8 +62,19 @@ void TextBox::update(const FrameInput& input) {
         }
         return;
     }
+    if (latin && pressSeen && !releaseAwaited) {
+        // In English a press while a piece types finishes the piece at once; its wait comes at the next turn.
+        pressSeen = false;
+        while (IsLatinLetter(script[position])) typeLatin(input);
+        return;
+    }
     if (latin) {
-        typeLatin(input);
+        // Letters run on within a turn, up to the language's pace; a wait, a clear or the end takes its turn.
+        for (int typed = 0; typed < lettersPerTurn; ++typed) {
+            const bool letter = IsLatinLetter(script[position]);
+            typeLatin(input);
+            if (!letter || !IsLatinLetter(script[position])) break;
+        }
         return;
     }
 
@@ -116,6 +144,6 @@ void TextBox::draw() const {
     DrawImage(kBoxX, kBoxY, frameImage, true);
     for (int r = 0; r < kRows; ++r) {
         const char* text = latin ? latinRows[r].c_str() : page[r];
-        DrawFontText(kTextX, kTextY + kRowPitch * r, text, MakeColor(255, 255, 255), font);
+        DrawFontText(kTextX, kTextY + rowPitch * r, text, MakeColor(255, 255, 255), font);
     }
 }

@@ -27,7 +27,7 @@ class TextBox {
     std::int32_t finished = 0;
     std::int32_t waiting = 0;
     std::int32_t frameCounter = 0;
-    char clickMark[2] = {'\x81', '\xA0'};  // "□"
+    char clickMark[2] = {'\x81', '\xA0'};  // "□", or the language's mark from the text catalogue
     const char* script = nullptr;
     int frameImage = -1;  // "data/image/system/horror1.png"
     int font = -1;
@@ -38,6 +38,8 @@ class TextBox {
 
     // English: the rows as typed, where the current page's rows begin (script indices) and which comes next.
     bool latin = false;
+    int rowPitch = text_layout::kRowPitch;  // the language's, from the text catalogue
+    int lettersPerTurn = 1;
     std::string latinRows[kRows];
     std::vector<std::size_t> latinRowStarts;
     std::size_t latinNextRow = 0;
@@ -51,7 +53,7 @@ class TextBox {
     void newLine();
     // The width of a line of text in the box's font, in pixels.
     int measure(const std::string& text) const;
-    // The frame at (10, 350) and the five rows at (30, 400 + 30 * row) in white.
+    // The frame at (10, 350) and the five rows at (30, 400 + rowPitch * row) in white.
     void draw() const;
 
   private:

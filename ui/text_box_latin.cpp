@@ -67,7 +67,10 @@ void TextBox::typeLatin(const FrameInput& input) {
                 if (latinNextRow > 0) latinNewLine();
                 ++latinNextRow;
             }
-            latinRows[row] += byte;
+            // The space before a word that starts the next row is not typed: a row ends with its last word.
+            if (byte != ' ' || latinNextRow >= latinRowStarts.size() ||
+                latinRowStarts[latinNextRow] != static_cast<size_t>(position) + 1)
+                latinRows[row] += byte;
             position += 1;
             break;
     }

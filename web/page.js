@@ -17,10 +17,8 @@
   try { stored = localStorage.getItem('mirelunde.lang'); } catch (e) { /* storage may be off */ }
   const chosen = params.get('lang') || stored;
   const language = chosen === 'en' ? 'en' : 'ja';
-  const words = {
-    ja: {fullscreen: '全画面', mute: '消音', muted: '消音中', loading: '読み込み中…', error: 'エラー: '},
-    en: {fullscreen: 'Full screen', mute: 'Mute', muted: 'Muted', loading: 'Loading…', error: 'Error: '},
-  }[language];
+  // The page's words, from the game's text catalogues (words.js, made with the page).
+  const words = window.mirelundeWords[language];
   document.documentElement.lang = language;
   document.getElementById('fullscreen').textContent = words.fullscreen;
   document.getElementById('mute').textContent = words.mute;

@@ -19,22 +19,12 @@ struct ContentRow {
     const char* picture;  // file name under data/image/object/ (pictures and close-ups), else nullptr
     int active;           // initial state values
     int shown;
-    const char* remark;                   // UTF-8, or nullptr for none
-    const char* acceptedItem;             // item key, "" when no item fits
-    const char* useMessage;               // UTF-8; "" where no item fits
-    const char* targetScene;              // exits only
-    int cursorShape;                      // exits only; every other object shows Cursor::kHand
-    const char* remarkEnglish = nullptr;  // the remark and use message in English (ASCII), set where the
-    const char* useEnglish = "";          // Japanese ones are, from the English table beside them
+    const char* remark;        // the id of its text in the text catalogue (base/texts.h), or nullptr for none
+    const char* acceptedItem;  // item key, "" when no item fits
+    const char* useMessage;    // the catalogue's id of the text; "" where no item fits
+    const char* targetScene;   // exits only
+    int cursorShape;           // exits only; every other object shows Cursor::kHand
 };
-
-// The English remarks and use messages, one row per object key that has a remark or a use message.
-struct EnglishRow {
-    const char* key;
-    const char* remark;  // nullptr where the object has none
-    const char* use;     // "" where no item fits
-};
-const std::vector<EnglishRow>& EnglishContent();
 
 // Folder of every scene and close-up picture.
 inline constexpr char kObjectPictureFolder[] = "data/image/object/";

@@ -5,25 +5,23 @@
 #include <vector>
 
 #include "base/sjis.h"
+#include "base/texts.h"
 #include "render/render.h"
 #include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
-#include "ui/language.h"
 #include "world/content.h"
 
 namespace {
 
-// The remarks are written in UTF-8 in the content table; the objects hold them as Shift_JIS constants.
-const char* Text(const char* utf8) {
-    return utf8 == nullptr ? nullptr : Sjis(utf8);
+// The content table names its remarks by their ids in the text catalogue; the objects hold them as
+// Shift_JIS constants in the game's language.
+const char* Text(const char* id) {
+    if (id == nullptr) return nullptr;
+    return *id == '\0' ? Sjis("") : ::Text(id);
 }
 
-WorldObject MakeObject(ContentRow row) {
-    if (InEnglish()) {
-        row.remark = row.remarkEnglish;
-        row.useMessage = row.useEnglish;
-    }
+WorldObject MakeObject(const ContentRow& row) {
     switch (row.kind) {
         case ObjectKind::kPicture:
             return WorldObject::picture(row.scene, row.x, row.y, row.layer, row.active, row.shown,

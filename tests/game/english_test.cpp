@@ -12,6 +12,7 @@
 #include "story/event_texts.h"
 #include "support/headless.h"
 #include "ui/language.h"
+#include "ui/text_box.h"
 #include "ui/text_layout.h"
 #include "world/content.h"
 
@@ -67,30 +68,25 @@ TEST_F(English, EveryObjectTextHasItsEnglishAndItFitsTheRemarkWindow) {
     ASSERT_GT(font(), 0);
     int texts = 0;
     int japanese = 0;
+    auto none = [](const char* id) { return id == nullptr || *id == '\0'; };
     for (const ContentRow& row : WorldContent()) {
         SCOPED_TRACE(row.key);
-        EXPECT_EQ(row.remark != nullptr, row.remarkEnglish != nullptr);
-        auto none = [](const char* text) { return text == nullptr || *text == '\0'; };
-        EXPECT_EQ(none(row.useMessage), none(row.useEnglish));
-        japanese += (row.remark != nullptr ? 1 : 0) + (none(row.useMessage) ? 0 : 1);
-        for (const char* text : {row.remarkEnglish, row.useEnglish}) {
-            if (text == nullptr || *text == '\0') continue;
+        for (const char* id : {row.remark, row.useMessage}) {
+            if (none(id)) continue;
+            ++japanese;
+            ASSERT_TRUE(HasText(id)) << id;
+            EXPECT_FALSE(TextUtf8(id, Language::kJapanese).empty()) << id;
+            const std::string& text = TextUtf8(id, Language::kEnglish);
+            if (text.empty()) continue;
             ++texts;
             EXPECT_TRUE(PlainAscii(text)) << text;
-            const int w = width(text);
+            const int w = width(ToSjis(text));
             EXPECT_GT(w, 0) << text;
             EXPECT_LE(w, kRemarkWidth) << text;
         }
     }
     EXPECT_EQ(texts, japanese) << "every remark and use message of the game";
     EXPECT_GT(texts, 100);
-    // No English row stands for an object that has no such text.
-    for (const EnglishRow& english : EnglishContent()) {
-        bool found = false;
-        for (const ContentRow& row : WorldContent())
-            found = found || std::string_view(row.key) == english.key;
-        EXPECT_TRUE(found) << english.key;
-    }
 }
 
 TEST_F(English, EveryScriptHasItsEnglishAndEveryPageFitsTheBoxBrokenOnlyBetweenWords) {
@@ -140,6 +136,67 @@ TEST_F(English, EveryScriptHasItsEnglishAndEveryPageFitsTheBoxBrokenOnlyBetweenW
         }
         EXPECT_GT(pages, 0);
     }
+}
+
+// The house layout of every English page, as the box lays it out with the real font: no last row of a
+// page holding one word alone, no click stop just before a lone ".", "," or "!", the click mark right after
+// the text, the English mark, and rows spaced for the Latin face with all five still in the box.
+TEST_F(English, EveryPageKeepsTheHouseLayout) {
+    const int measureFont = font();
+    ASSERT_GT(measureFont, 0);
+    const Measure measure = [&](const std::string& text) {
+        return GetFontTextWidth(ToSjis(text).c_str(), measureFont);
+    };
+    TextBox box;
+    EXPECT_STRNE(box.clickMark, "") << "the mark is there";
+    EXPECT_NE(std::string(box.clickMark, 2), ToSjis("□"))
+        << "the English mark does not read as a missing glyph";
+    EXPECT_EQ(std::string(box.clickMark, 2), ToSjis("▼"));
+    EXPECT_GE(box.rowPitch, 34);
+    EXPECT_LE(box.rowPitch, 36);
+    EXPECT_LE(kTextY + (kRows - 1) * box.rowPitch + 30, 590) << "five rows still fit in the box";
+    int pages = 0;
+    for (const NamedScript& script : EnglishScripts()) {
+        SCOPED_TRACE(script.name);
+        const std::string text = SjisToUtf8(script.english);
+        size_t pageBegin = 0;
+        while (pageBegin < text.size() && text[pageBegin] != kLatinEnd) {
+            const size_t clear = text.find(kLatinClear, pageBegin);
+            ASSERT_NE(clear, std::string::npos);
+            const std::string page = text.substr(pageBegin, clear + 1 - pageBegin);
+            pageBegin = clear + 1;
+            ++pages;
+            const std::vector<std::string> rows = LatinRows(page, LatinRowStarts(page, measure));
+            ASSERT_FALSE(rows.empty());
+            if (rows.size() > 1) {
+                EXPECT_NE(rows.back().find(' '), std::string::npos)
+                    << "[" << rows.back() << "] alone on the last row";
+            }
+            // The pieces between the click stops.
+            std::vector<std::string> pieces(1);
+            for (char c : page.substr(0, page.size() - 1)) {
+                if (c == kLatinWait) {
+                    pieces.emplace_back();
+                } else {
+                    pieces.back() += c;
+                }
+            }
+            pieces.pop_back();  // after the page's last wait
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                // The page's first piece follows no click stop of its page.
+                const std::string& piece = pieces[i];
+                ASSERT_FALSE(piece.empty());
+                EXPECT_NE(piece.back(), ' ') << "[" << piece << "] leaves a space before the mark";
+                if (i == 0) continue;
+                const char first = piece[0];
+                const bool ellipsis = piece.rfind("...", 0) == 0;
+                EXPECT_TRUE(std::string(",!?;:").find(first) == std::string::npos &&
+                            (first != '.' || ellipsis))
+                    << "[" << piece << "] begins with a lone mark after a click";
+            }
+        }
+    }
+    EXPECT_GT(pages, 40);
 }
 
 TEST_F(English, TheJapaneseScriptsStayAsTheyWereAfterTheEnglishOnesAreMade) {

@@ -119,7 +119,7 @@ class Playthrough : public ::testing::Test {
     void runFrame() {
         ASSERT_TRUE(app::RunFrame());
         ++frames;
-        if (InEnglish()) expectEnglishOnScreen();
+        if (GameLanguage() == Language::kEnglish) expectEnglishOnScreen();
     }
 
     // --- the controller alone: the left stick brings the pointer to the point, A clicks, Start goes on
@@ -164,10 +164,10 @@ class Playthrough : public ::testing::Test {
         ASSERT_EQ(now.y, y);
     }
     // In English every remark and every row of the text box on screen is English: ASCII, apart from the
-    // click mark.
+    // click mark "▼".
     void expectEnglishOnScreen() {
         auto english = [](std::string text) {
-            for (size_t at = text.find("\x81\xA0"); at != std::string::npos; at = text.find("\x81\xA0"))
+            for (size_t at = text.find("\x81\xA5"); at != std::string::npos; at = text.find("\x81\xA5"))
                 text.erase(at, 2);
             for (char c : text) {
                 if (c < 0x20 || c > 0x7E) return false;
@@ -357,11 +357,12 @@ class EnglishPlaythrough : public Playthrough {
 TEST_F(EnglishPlaythrough, FromTheTitleToTheEndingAndBackInEnglish) {
     playTheWholeGame();
     EXPECT_TRUE(shownRemarks.count("I found a shovel.")) << "a remark";
-    EXPECT_TRUE(shownRemarks.count("I found the page torn out of the diary.")) << "a remark late in the game";
+    EXPECT_TRUE(shownRemarks.count("I found the diary's torn-out page. A time capsule...?"))
+        << "a remark late in the game";
     EXPECT_TRUE(shownRows.count("I'm Kenichi. I work at a small game company.")) << "the intro";
     // An event's line, too wide for one row: it goes on in the next before a whole word.
-    EXPECT_TRUE(shownRows.count("Kenichi: \"Laughing...? Is someone making fun of")) << "an event";
-    EXPECT_TRUE(shownRows.count("me...?\"")) << "an event";
+    EXPECT_TRUE(shownRows.count("Kenichi: \"Laughing...? Is someone playing a trick")) << "an event";
+    EXPECT_TRUE(shownRows.count("on me...?\"")) << "an event";
     EXPECT_TRUE(shownRows.count("Thank you for playing!")) << "the ending's last line";
 }
 

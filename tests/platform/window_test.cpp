@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/texts.h"
 #include "platform/fit.h"
 #include "support/headless.h"
 #include "support/ogg_fixture.h"
@@ -582,7 +583,7 @@ TEST_F(PlatformWindow, WindowKeysWithinOneFrameAllActInTheOrderPressed) {
 
 // In an English game the notes are in English, as every other text the player reads.
 TEST_F(PlatformWindow, NotesAreInEnglishWhenTheGameIs) {
-    SetNotesInEnglish(true);
+    SetGameLanguage(Language::kEnglish);
     const struct {
         int key;
         const char* note;
@@ -596,7 +597,7 @@ TEST_F(PlatformWindow, NotesAreInEnglishWhenTheGameIs) {
         EXPECT_EQ(platform_testing::WindowNote(), step.note);
         ASSERT_EQ(PresentFrame(), 0);
     }
-    SetNotesInEnglish(false);
+    SetGameLanguage(Language::kJapanese);
     TapWith(kLeftCtrl, kEquals);
     ASSERT_EQ(PumpMessages(), 0);
     EXPECT_EQ(platform_testing::WindowNote(), "音量 100%");

@@ -18,7 +18,7 @@ namespace {
 
 using namespace text_layout;
 
-const std::string kMark = "\x81\xA0";  // "□" in Shift_JIS
+const std::string kMark = "\x81\xA5";  // the English mark "▼" in Shift_JIS
 
 class EnglishTextBox : public test_support::Headless {
   protected:
@@ -50,12 +50,12 @@ class EnglishTextBox : public test_support::Headless {
     std::unique_ptr<TextBox> box;
 };
 
-TEST_F(EnglishTextBox, TypesALetterATurnAndShowsTheMarkAtAWait) {
+TEST_F(EnglishTextBox, TypesTwoLettersATurnAndShowsTheMarkAtAWait) {
     const char* script = ComposeLatinScript({{"Hi, you.", " Bye."}});
     box->start(script);
+    turns(1);
+    EXPECT_EQ(box->latinRows[0], "Hi");
     turns(3);
-    EXPECT_EQ(box->latinRows[0], "Hi,");
-    turns(5);
     EXPECT_EQ(box->latinRows[0], "Hi, you.");
     EXPECT_EQ(box->waiting, 0);
     turns(1);
@@ -65,13 +65,34 @@ TEST_F(EnglishTextBox, TypesALetterATurnAndShowsTheMarkAtAWait) {
     EXPECT_EQ(box->latinRows[0], "Hi, you." + kMark);
     click();
     EXPECT_EQ(box->waiting, 0);
-    turns(2);
-    EXPECT_EQ(box->latinRows[0], "Hi, you. B") << "the next letter takes the mark's place";
-    turns(4);
+    turns(1);
+    EXPECT_EQ(box->latinRows[0], "Hi, you. B") << "the next letters take the mark's place";
+    turns(3);  // "ye", "." and the wait: a letter never runs on into a wait within its turn
+    EXPECT_EQ(box->waiting, 1);
+    EXPECT_EQ(box->latinRows[0], "Hi, you. Bye." + kMark);
     click();
     turns(2);  // the clear, then the end
     EXPECT_EQ(rows(), std::vector<std::string>(kRows));
     EXPECT_EQ(box->finished, 1);
+}
+
+TEST_F(EnglishTextBox, APressWhileAPieceTypesFinishesItAndTheNextPressGoesOn) {
+    const char* script = ComposeLatinScript({{"Hello there, you.", " Bye."}});
+    box->start(script);
+    turns(2);
+    EXPECT_EQ(box->latinRows[0], "Hell");
+    click();
+    EXPECT_EQ(box->latinRows[0], "Hello there, you.") << "the whole piece at once";
+    EXPECT_EQ(box->waiting, 0);
+    turns(1);
+    EXPECT_EQ(box->waiting, 1) << "then its wait, with the mark";
+    EXPECT_EQ(box->latinRows[0], "Hello there, you." + kMark);
+    turns(3);
+    EXPECT_EQ(box->waiting, 1) << "the press that finished the piece does not pass its wait";
+    click();
+    EXPECT_EQ(box->waiting, 0);
+    turns(1);
+    EXPECT_EQ(box->latinRows[0], "Hello there, you. B");
 }
 
 TEST_F(EnglishTextBox, ALongPageBreaksBeforeTheWordThatWouldPassTheRowAndMatchesTheLayout) {
