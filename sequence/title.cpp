@@ -50,9 +50,21 @@ constexpr ScreenRect kHowtoArea{600, 50, 800, 80};
 // Where the English how-to pages show their page counter: in the footer, left of "Click for the next page".
 constexpr int kHowtoCounterX = 60;
 constexpr int kHowtoCounterY = 533;
+// The romanised name's top, under the drawn name (which ends above y 240).
+constexpr int kRomanisedNameY = 244;
 
 int Clamp255(int v) {
     return std::clamp(v, 0, 255);
+}
+
+// Japanese entries react over their areas. English words, of other widths and centred in the areas, react
+// over what is written, from a little before the first letter to a little after the last.
+ScreenRect EntryArea(const ScreenRect& area, const char* text, int font) {
+    constexpr int kMargin = 6;
+    const int width = InEnglish() ? GetFontTextWidth(text, font) : 0;
+    if (width <= 0) return area;
+    const int left = area.left + (area.right - area.left - width) / 2;
+    return {left - kMargin, area.top, left + width + kMargin, area.bottom};
 }
 
 }  // namespace
@@ -66,13 +78,17 @@ Title::Title() {
     background = LoadImageFile("data/image/title_back.png");
     for (int i = 0; i < kHowtoPages; ++i) {
         char path[256];
-        std::snprintf(path, sizeof path, InEnglish() ? "data/image/en/howto%d.png" : "data/image/howto%d.png",
-                      i);
-        howtoImages[i] = LoadImageFile(path);
+        std::snprintf(path, sizeof path, "data/image/howto%d.png", i);
+        howtoImages[i] = LoadImageFile(PicturePath(path));
     }
     music = LoadSound("data/BGM/mirelunde.ogg", 3);
     okSound = LoadSound("data/SE/ok.ogg", 3);
     saveExists = save_location::Exists();
+    const Texts& texts = ScreenTexts();
+    startArea = EntryArea(kStartArea, texts.start, menuFont);
+    continueArea = EntryArea(kContinueArea, texts.resume, menuFont);
+    quitArea = EntryArea(kQuitArea, texts.quit, menuFont);
+    howtoArea = EntryArea(kHowtoArea, texts.howto, smallFont);
 }
 
 Title::~Title() {
@@ -125,13 +141,13 @@ void Title::step(const FrameInput& input) {
         continueChosen = continueEntry;
         quitChosen = quitEntry;
     };
-    if (menuLive && kStartArea.contains(x, y)) {
+    if (menuLive && startArea.contains(x, y)) {
         choose(false, false);
-    } else if (menuLive && saveExists && kContinueArea.contains(x, y)) {
+    } else if (menuLive && saveExists && continueArea.contains(x, y)) {
         choose(true, false);
-    } else if (menuLive && kQuitArea.contains(x, y)) {
+    } else if (menuLive && quitArea.contains(x, y)) {
         choose(false, true);
-    } else if (menuLive && kHowtoArea.contains(x, y)) {
+    } else if (menuLive && howtoArea.contains(x, y)) {
         cursor.current = Cursor::kHand;
         if (clicked) howtoPage = 0;
     } else {
@@ -151,6 +167,14 @@ void Title::draw(const FrameInput& input) const {
     for (int k = 0; k < 5; ++k) {
         DrawFontText(140 + 100 * k, 130, texts.name[k], MakeColor(Clamp255(frameCount - 80 * k), 0, 0),
                      titleFont);
+    }
+    if (InEnglish()) {
+        // The name in Latin letters, small under the name, once the name has been spelled.
+        const char* romanised = "Mirelunde";
+        const int v = Clamp255(frameCount - 400);
+        const int width = GetFontTextWidth(romanised, smallFont);
+        DrawFontText(390 - width / 2, kRomanisedNameY, romanised,
+                     MakeColor(v * 9 / 10, v * 9 / 20, v * 9 / 20), smallFont);
     }
 
     const int v = Clamp255(frameCount - kMenuDelay);
