@@ -71,9 +71,10 @@ TEST_F(EnglishPictures, EachIsShownInTheEnglishGameAndFitsItsJapanesePicture) {
         EXPECT_EQ(b.height, a.height);
         EXPECT_NE(a.pixels, b.pixels) << "the same as the Japanese picture";
     }
-    // The five how-to pages, the diary's two pages and two arrows, the torn page, two item icons and the
-    // save icon with its hover picture.
-    EXPECT_EQ(count, 5 + 4 + 1 + 2 + 2);
+    // The five how-to pages; the diary's two pages, the torn page's stub beside the first, its two arrows and
+    // the diary as it lies in the classroom; the torn page; two item icons; the save icon with its hover
+    // picture.
+    EXPECT_EQ(count, 5 + 6 + 1 + 2 + 2);
 }
 
 TEST_F(EnglishPictures, EveryPictureTheEnglishGameAsksForIsBuilt) {
