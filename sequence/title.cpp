@@ -31,6 +31,8 @@ struct Texts {
     const char* howto = Text("title.howto");
     // Japanese entries fill their areas from the left; English ones, of other widths, are centred in them.
     bool centred = TextUtf8("title.entries") == "centred";
+    // The name in Latin letters, drawn small under the name where the language has it.
+    const char* romanised = Text("title.romanised");
     // Where the how-to pages' counter is drawn and in which colour ("x y rrggbb").
     int counterX = 0;
     int counterY = 0;
@@ -54,9 +56,21 @@ constexpr ScreenRect kStartArea{300, 300, 500, 350};
 constexpr ScreenRect kContinueArea{275, 400, 525, 450};
 constexpr ScreenRect kQuitArea{325, 500, 475, 550};
 constexpr ScreenRect kHowtoArea{600, 50, 800, 80};
+// The romanised name's top, under the drawn name (which ends above y 240).
+constexpr int kRomanisedNameY = 244;
 
 int Clamp255(int v) {
     return std::clamp(v, 0, 255);
+}
+
+// Entries that fill their areas (Japanese) react over the areas. Centred ones (English), of other widths, react
+// over what is written, from a little before the first letter to a little after the last.
+ScreenRect EntryArea(const ScreenRect& area, const char* text, int font) {
+    constexpr int kMargin = 6;
+    const int width = ScreenTexts().centred ? GetFontTextWidth(text, font) : 0;
+    if (width <= 0) return area;
+    const int left = area.left + (area.right - area.left - width) / 2;
+    return {left - kMargin, area.top, left + width + kMargin, area.bottom};
 }
 
 }  // namespace
@@ -69,11 +83,18 @@ Title::Title() {
     smallFont = CreateFontHandle(face, 30, 3, kFontAntialiased);
     background = LoadImageFile("data/image/title_back.png");
     for (int i = 0; i < kHowtoPages; ++i) {
-        howtoImages[i] = LoadImageFile(TextUtf8With("title.howto_pages", std::to_string(i)).c_str());
+        char path[256];
+        std::snprintf(path, sizeof path, "data/image/howto%d.png", i);
+        howtoImages[i] = LoadImageFile(PicturePath(path));
     }
     music = LoadSound("data/BGM/mirelunde.ogg", 3);
     okSound = LoadSound("data/SE/ok.ogg", 3);
     saveExists = save_location::Exists();
+    const Texts& texts = ScreenTexts();
+    startArea = EntryArea(kStartArea, texts.start, menuFont);
+    continueArea = EntryArea(kContinueArea, texts.resume, menuFont);
+    quitArea = EntryArea(kQuitArea, texts.quit, menuFont);
+    howtoArea = EntryArea(kHowtoArea, texts.howto, smallFont);
 }
 
 Title::~Title() {
@@ -128,13 +149,13 @@ void Title::step(const FrameInput& input) {
         // What follows is decoded while the title fades out.
         if (!quitEntry) Game::Parent::loadAhead(continueEntry);
     };
-    if (menuLive && kStartArea.contains(x, y)) {
+    if (menuLive && startArea.contains(x, y)) {
         choose(false, false);
-    } else if (menuLive && saveExists && kContinueArea.contains(x, y)) {
+    } else if (menuLive && saveExists && continueArea.contains(x, y)) {
         choose(true, false);
-    } else if (menuLive && kQuitArea.contains(x, y)) {
+    } else if (menuLive && quitArea.contains(x, y)) {
         choose(false, true);
-    } else if (menuLive && kHowtoArea.contains(x, y)) {
+    } else if (menuLive && howtoArea.contains(x, y)) {
         cursor.current = Cursor::kHand;
         if (clicked) howtoPage = 0;
     } else {
@@ -154,6 +175,13 @@ void Title::draw(const FrameInput& input) const {
     for (int k = 0; k < 5; ++k) {
         DrawFontText(140 + 100 * k, 130, texts.name[k], MakeColor(Clamp255(frameCount - 80 * k), 0, 0),
                      titleFont);
+    }
+    if (*texts.romanised != '\0') {
+        // The name in Latin letters, small under the name, once the name has been spelled.
+        const int v = Clamp255(frameCount - 400);
+        const int width = GetFontTextWidth(texts.romanised, smallFont);
+        DrawFontText(390 - width / 2, kRomanisedNameY, texts.romanised,
+                     MakeColor(v * 9 / 10, v * 9 / 20, v * 9 / 20), smallFont);
     }
 
     const int v = Clamp255(frameCount - kMenuDelay);

@@ -6,6 +6,7 @@
 
 #include "sequence/child.h"
 #include "ui/cursor.h"
+#include "ui/screen_rect.h"
 
 namespace Sequence {
 
@@ -31,6 +32,8 @@ class Title : public Child {
     std::int32_t howtoPage = -1;
     int howtoImages[kHowtoPages] = {-1, -1, -1, -1, -1};
     Cursor cursor;
+    // Where the menu entries react to the pointer (in English, fitted to the words).
+    ScreenRect startArea{}, continueArea{}, quitArea{}, howtoArea{};
 
     Title();
     ~Title() override;

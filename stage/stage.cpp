@@ -41,8 +41,8 @@ Stage::Stage(bool continueGame) {
     // Made after the restore, so that the story starts from the restored state.
     director_ = std::make_unique<Director>(*world_);
     messageWindow_ = std::make_unique<MessageWindow>();
-    saveIcon_ = LoadImageFile("data/image/system/save.png");
-    saveIconHover_ = LoadImageFile("data/image/system/save2.png");
+    saveIcon_ = LoadImageFile(PicturePath("data/image/system/save.png"));
+    saveIconHover_ = LoadImageFile(PicturePath("data/image/system/save2.png"));
     // A continue that restored nothing says so at once, so that the player does not take the entrance for
     // the saved game.
     if (showRemarkOnStart) showRemark(stage_texts::Remark::SaveUnreadable);

@@ -9,6 +9,7 @@
 #include "render/render.h"
 #include "ui/active_item_slot.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ Inventory::Inventory() {
     for (const ItemEntry& entry : kItemTable) {
         auto item = std::make_unique<Item>();
         item->iconPath = entry.iconPath;
-        item->icon = LoadImageFile(entry.iconPath);
+        item->icon = LoadImageFile(PicturePath(entry.iconPath));
         items.emplace(entry.key, std::move(item));
     }
 }

@@ -25,8 +25,8 @@ WorldObject MakeObject(const ContentRow& row) {
     switch (row.kind) {
         case ObjectKind::kPicture:
             return WorldObject::picture(row.scene, row.x, row.y, row.layer, row.active, row.shown,
-                                        Text(row.remark), ObjectPicturePath(row.picture), row.acceptedItem,
-                                        Text(row.useMessage));
+                                        Text(row.remark), PicturePath(ObjectPicturePath(row.picture)),
+                                        row.acceptedItem, Text(row.useMessage));
         case ObjectKind::kHotspot:
             return WorldObject::hotspot(row.scene, row.x, row.y, row.layer, row.active, Text(row.remark),
                                         row.width, row.height, row.acceptedItem, Text(row.useMessage));
@@ -36,8 +36,9 @@ WorldObject MakeObject(const ContentRow& row) {
         case ObjectKind::kCloseUp:
             break;
     }
-    return WorldObject::closeUp(row.scene, row.shown, Text(row.remark), ObjectPicturePath(row.picture),
-                                row.acceptedItem, Text(row.useMessage));
+    return WorldObject::closeUp(row.scene, row.shown, Text(row.remark),
+                                PicturePath(ObjectPicturePath(row.picture)), row.acceptedItem,
+                                Text(row.useMessage));
 }
 
 bool IsCloseUpOf(const WorldObject& object, const std::string& name) {

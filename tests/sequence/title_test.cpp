@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "audio/testing.h"
 #include "platform/platform.h"
@@ -165,6 +166,52 @@ TEST_F(TitleScreen, WhileLeavingOnlyTheHowtoEntryStillReacts) {
     Sequence::Parent::Request request = Sequence::Parent::Request::kNone;
     for (int i = 0; i < 90 && request == Sequence::Parent::Request::kNone; ++i) request = frame(0, 0);
     EXPECT_EQ(request, Sequence::Parent::Request::kNewGame);  // the screen ends under an open page
+}
+
+// In English each entry reacts over its words, wherever they are wider or narrower than the Japanese area: a
+// click on the first and on the last letter chooses it (the letters are found in the presented frame).
+TEST_F(TitleScreen, EnglishEntriesReactOnTheirFirstAndLastLetters) {
+    std::ofstream(directory() / "save.dat") << "x";
+    SetGameLanguage(Language::kEnglish);
+    const struct {
+        const char* name;
+        int top, bottom, fromX;
+        bool (*chosen)(const Sequence::Title&);
+    } cases[] = {
+        {"New Game", 300, 350, 0, [](const Sequence::Title& t) { return t.leaving && !t.continueChosen; }},
+        {"Continue", 400, 450, 0, [](const Sequence::Title& t) { return t.leaving && t.continueChosen; }},
+        {"Quit", 500, 550, 0, [](const Sequence::Title& t) { return t.leaving && t.quitChosen; }},
+        {"How to Play", 50, 80, 560, [](const Sequence::Title& t) { return t.howtoPage == 0; }},
+    };
+    for (const auto& c : cases) {
+        // The white letters of the entry's row: the leftmost and the rightmost lit column, each with a row.
+        build();
+        frames(420, 799, 599);
+        PresentFrame();
+        int firstX = -1, firstY = -1, lastX = -1, lastY = -1;
+        for (int x = c.fromX; x < 800; ++x) {
+            for (int y = c.top; y < c.bottom; ++y) {
+                const std::uint32_t p = platform_testing::PresentedPixel(x, y);
+                if (test_support::Red(p) < 160 || test_support::Green(p) < 160) continue;
+                if (firstX < 0) firstX = x, firstY = y;
+                lastX = x, lastY = y;
+            }
+        }
+        if (firstX < 0) {
+            ADD_FAILURE() << c.name << ": nothing written";
+            continue;
+        }
+        for (const auto& [x, y] : {std::pair{firstX, firstY}, std::pair{lastX, lastY}}) {
+            build();
+            frames(420, 799, 599);
+            frame(x, y);
+            EXPECT_EQ(title().cursor.current, 1) << c.name << " at " << x << "," << y;
+            click(x, y);
+            EXPECT_TRUE(c.chosen(title())) << c.name << " at " << x << "," << y;
+        }
+    }
+    root.reset();
+    SetGameLanguage(Language::kJapanese);
 }
 
 // The brightest red of the name's character k in the last presented frame.

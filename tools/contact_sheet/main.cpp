@@ -1,7 +1,8 @@
 // contact_sheet: renders every scene with all of its objects on show, and every item's close-up view, from
 // the pictures under data/, so that the art can be checked against the level data at a glance.
 //
-// Usage (from the build directory, where data/ lies): contact_sheet [output directory]
+// Usage (from the build directory, where data/ lies): contact_sheet [--lang en] [output directory]
+// With --lang en the scenes and close-ups show the pictures of the English game.
 // Writes, into the output directory (default "contact_sheet"):
 //   scene_<scene>.png         the scene with every picture of it drawn, whatever its starting state
 //   scene_<scene>_areas.png   the same with the hotspots (yellow) and exits (cyan) outlined and labelled
@@ -19,6 +20,7 @@
 #include "platform/testing.h"
 #include "render/render.h"
 #include "render/testing.h"
+#include "ui/language.h"
 #include "world/content.h"
 #include "world/world.h"
 
@@ -127,7 +129,12 @@ void SetShown(World& world, std::initializer_list<const char*> keys, int shown) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "contact_sheet";
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--lang" && std::string(argv[2]) == "en") {
+        SetGameLanguage(Language::kEnglish);
+        first = 3;
+    }
+    const std::filesystem::path out = argc > first ? argv[first] : "contact_sheet";
     if (!std::filesystem::is_directory("data/image/object")) {
         std::fprintf(stderr, "contact_sheet: run it where data/ lies (the build directory)\n");
         return 1;
