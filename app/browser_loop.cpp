@@ -83,9 +83,10 @@ void Frame() {
     }
     const double ran = now;
     now = emscripten_get_now();
-    // Measurements for the page's tests: when each frame started and ended.
+    // For the page's tests: the frames run so far, and when each started and ended.
     EM_ASM(
         {
+            Module.frameCount = (Module.frameCount | 0) + 1;
             if (Module.frameTimes) Module.frameTimes.push($0, $1);
         },
         ran, now);
