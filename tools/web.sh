@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers into build-web/: index.html, page.js, mirelunde.js, mirelunde.wasm and
-# mirelunde.data (the pictures, sounds and a font with only the characters the game draws).
-# Usage: web.sh [--serve [PORT]]   --serve then serves build-web/ on http://127.0.0.1:PORT/ (default 8080).
+# Builds the game for web browsers into build-web/: index.html, page.js, sw.js (the offline copy), the web app
+# manifest and its icons, files.json (the version and sizes of the game's files), mirelunde.js,
+# mirelunde.wasm and mirelunde.data (the pictures, sounds and a font with only the characters the game draws),
+# each with a .br and a .gz copy for hosts that serve them.
+# Usage: web.sh [--serve [PORT]] [--zip]
+#   --serve  then serves build-web/ on http://127.0.0.1:PORT/ (default 8080), the compressed copies included
+#   --zip    also makes build-web/mirelunde-VERSION-web.zip, the files at its root, for a game host's upload
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 serve=""
+zip=""
 port=8080
-case "${1:-}" in
-    --serve)
-        serve=yes
-        port="${2:-8080}"
-        ;;
-    "") ;;
-    *)
-        echo "usage: $0 [--serve [PORT]]" >&2
-        exit 2
-        ;;
-esac
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --serve)
+            serve=yes
+            if [[ "${2:-}" =~ ^[0-9]+$ ]]; then
+                port="$2"
+                shift
+            fi
+            ;;
+        --zip) zip=yes ;;
+        *)
+            echo "usage: $0 [--serve [PORT]] [--zip]" >&2
+            exit 2
+            ;;
+    esac
+    shift
+done
 jobs="${WEB_JOBS:-2}"
 out="$root/build-web"
 native="${MIRELUNDE_NATIVE_BUILD:-$root/build}"
@@ -68,14 +79,81 @@ emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMIRELUNDE_ASSETS
 # The preloaded files are packed at link time: a change there links again.
 rm -f "$out/mirelunde.js"
 cmake --build "$out" -j"$jobs" --target mirelunde sjis_check
-cp "$root/web/index.html" "$root/web/page.js" "$out/"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/sw.js" "$out/"
+
+# The icons of the installed page, from the game's icon.
+for size in 192 512; do
+    rsvg-convert -w "$size" -h "$size" "$root/assets/image/system/icon.svg" -o "$out/icon-$size.png"
+done
+cat >"$out/manifest.webmanifest" <<'MANIFEST'
+{
+  "name": "ミレルンデ",
+  "short_name": "ミレルンデ",
+  "description": "小さなポイント・アンド・クリックのアドベンチャーゲーム",
+  "lang": "ja",
+  "start_url": "./",
+  "scope": "./",
+  "display": "fullscreen",
+  "orientation": "landscape",
+  "background_color": "#000000",
+  "theme_color": "#000000",
+  "icons": [
+    {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+    {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"}
+  ]
+}
+MANIFEST
+
+# The version is made from the files' contents: a page never mixes the files of two builds, and the offline
+# copy is replaced as a whole when any of them changes.
+"$python" - "$out" <<'FILES'
+import hashlib, json, os, sys
+out = sys.argv[1]
+game = ['mirelunde.js', 'mirelunde.wasm', 'mirelunde.data']
+shell = ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png']
+digest = hashlib.sha256()
+for name in game + shell:
+    with open(os.path.join(out, name), 'rb') as f:
+        digest.update(name.encode() + b'\0' + hashlib.sha256(f.read()).digest())
+files = {name: {'size': os.path.getsize(os.path.join(out, name))} for name in game}
+with open(os.path.join(out, 'files.json'), 'w') as f:
+    json.dump({'version': digest.hexdigest()[:16], 'files': files, 'shell': shell}, f, indent=1)
+FILES
+
+# Compressed copies of every file, for hosts that serve them (tools/web_serve.py does).
+"$python" - "$out" <<'COMPRESS'
+import brotli, gzip, json, os, sys
+out = sys.argv[1]
+with open(os.path.join(out, 'files.json')) as f:
+    listed = json.load(f)
+for name in list(listed['files']) + listed['shell'] + ['files.json']:
+    path = os.path.join(out, name)
+    with open(path, 'rb') as f:
+        data = f.read()
+    # The data is mostly pictures and sounds that are compressed already: a quicker setting does as well.
+    quality = 11 if len(data) < 8_000_000 else 5
+    with open(path + '.br', 'wb') as f:
+        f.write(brotli.compress(data, quality=quality))
+    with open(path + '.gz', 'wb') as f:
+        f.write(gzip.compress(data, compresslevel=9, mtime=0))
+COMPRESS
 
 echo "web: built $out/index.html"
 for file in mirelunde.js mirelunde.wasm mirelunde.data; do
-    printf '  %-16s %8d bytes, %8d gzipped\n' "$file" "$(stat -c %s "$out/$file")" "$(gzip -9c "$out/$file" | wc -c)"
+    printf '  %-16s %9d bytes, %9d with brotli, %9d gzipped\n' "$file" "$(stat -c %s "$out/$file")" \
+        "$(stat -c %s "$out/$file.br")" "$(stat -c %s "$out/$file.gz")"
 done
 
+if [ -n "$zip" ]; then
+    # Every file at the zip's root, no compressed copies (a game host compresses what it serves itself).
+    version="$(sed -n 's/^project(mirelunde VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+    archive="$out/mirelunde-$version-web.zip"
+    rm -f "$archive"
+    (cd "$out" && zip -q -9 -X "$archive" index.html page.js sw.js files.json manifest.webmanifest \
+        icon-192.png icon-512.png mirelunde.js mirelunde.wasm mirelunde.data)
+    echo "web: $archive ($(stat -c %s "$archive") bytes)"
+fi
+
 if [ -n "$serve" ]; then
-    echo "web: serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+    exec "$python" "$root/tools/web_serve.py" "$out" "$port"
 fi
