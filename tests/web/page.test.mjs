@@ -41,6 +41,25 @@ const loudest = () => {
   return peak;
 };
 
+// The HTML standard's rule for starting sound, which phones' browsers keep: only keydown, mousedown, pointerup
+// of a finger or pen, and touchend carry the player's activation (for a few seconds). Chromium's DevTools
+// touch counts touchstart too, so the rule is held here: a resume asked for without a recent activation is
+// refused.
+function keepTheActivationRule() {
+  let activated = -Infinity;
+  const triggers = { keydown: true, mousedown: true, pointerup: true, touchend: true };
+  for (const type of Object.keys(triggers)) {
+    document.addEventListener(type, (event) => {
+      if (type !== 'pointerup' || event.pointerType !== 'mouse') activated = performance.now();
+    }, true);
+  }
+  const resume = AudioContext.prototype.resume;
+  AudioContext.prototype.resume = function () {
+    if (performance.now() - activated > 5000) return Promise.reject(new DOMException('no activation'));
+    return resume.call(this);
+  };
+}
+
 async function withBrowser(body, options) {
   const server = await serve(options);
   const chromium = await launch();
@@ -56,6 +75,7 @@ test('the first tap on a phone starts the sound', () => withBrowser(async (brows
   const page = await browser.newPage();
   await page.emulate({ viewport: { ...phone, isMobile: true, hasTouch: true }, userAgent: '' });
   await page.evaluateOnNewDocument(listenToTheOutput);
+  await page.evaluateOnNewDocument(keepTheActivationRule);
   await page.goto(server.url, { waitUntil: 'load' });
   await waitFor(page, running);
   await waitFor(page, () => !!(Module.SDL2 && Module.SDL2.audioContext));
