@@ -7,6 +7,7 @@
 
 #include "app/shell.h"
 #include "render/render.h"
+#include "sequence/parent.h"
 
 namespace app {
 namespace {
@@ -45,10 +46,17 @@ void End() {
     });
 }
 
+// The page fetches the play's files while the title runs: a change into the game waits for them, the
+// picture standing still.
+bool WaitingForFiles() {
+    return Sequence::root != nullptr && Sequence::root->waitingForFiles();
+}
+
 void ScriptedFrames() {
     BrowserLoop& loop = Loop();
     const double end = emscripten_get_now() + kScriptSlice;
     while (emscripten_get_now() < end) {
+        if (WaitingForFiles()) return;
         if (!loop.script->beforeFrame() || !RunFrame()) {
             End();
             return;
@@ -61,6 +69,12 @@ void Frame() {
     if (loop.ended) return;
     if (loop.script) {
         ScriptedFrames();
+        return;
+    }
+    const bool waiting = WaitingForFiles();
+    EM_ASM({ Module.waitingForFiles = $0 != 0; }, waiting);
+    if (waiting) {
+        loop.nextFrame = 0;
         return;
     }
     // While hidden, nothing moves on; coming back continues from the same frame, without catching up.
@@ -97,6 +111,11 @@ void Frame() {
 
 int RunInBrowser(std::unique_ptr<TestScript> script) {
     Loop().script = std::move(script);
+    if (Sequence::root != nullptr) {
+        Sequence::root->playFilesThere = [] {
+            return EM_ASM_INT({ return Module.playFilesThere == false ? 0 : 1; }) != 0;
+        };
+    }
     // Called at the display's refresh; the call never returns here (the browser keeps the page running).
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers into build-web/: index.html, page.js, sw.js (the offline copy), the web app
 # manifest and its icons, files.json (the version and sizes of the game's files), mirelunde.js,
-# mirelunde.wasm and mirelunde.data (the pictures, sounds and a font with only the characters the game draws),
-# each with a .br and a .gz copy for hosts that serve them.
+# mirelunde.wasm and mirelunde.data (what the title needs: its pictures and music, the cursor, a font with only
+# the characters the game draws), howto-ja and howto-en (.js and .data: the how-to pages) and play (.js and
+# .data: the rest), each with a .br and a .gz copy for hosts that serve them.
 # Usage: web.sh [--serve [PORT]] [--zip]
 #   --serve  then serves build-web/ on http://127.0.0.1:PORT/ (default 8080), the compressed copies included
 #   --zip    also makes build-web/mirelunde-VERSION-web.zip, the files at its root, for a game host's upload
@@ -52,6 +53,26 @@ files="$out/files"
 rm -rf "$files"
 mkdir -p "$files/font"
 cp -r "$native/data" "$files/data"
+# Only what the title needs is loaded with the game; the how-to pages of the page's language come before the
+# title too (it opens them), and the rest of the play is fetched while the title runs. The title's files:
+title_files="BGM/mirelunde.ogg SE/ok.ogg image/system/cursor.png image/system/icon.png image/title_back.png"
+later="$out/later"
+rm -rf "$later"
+"$python" - "$files/data" "$later" $title_files <<'SPLIT'
+import os, shutil, sys
+data, later, title = sys.argv[1], sys.argv[2], set(sys.argv[3:])
+for folder, _, names in os.walk(data):
+    for name in names:
+        relative = os.path.relpath(os.path.join(folder, name), data)
+        if relative in title:
+            continue
+        part = 'play'
+        if name.startswith('howto'):
+            part = 'howto-en' if relative.startswith('image/en/') else 'howto-ja'
+        target = os.path.join(later, part, 'data', relative)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.move(os.path.join(folder, name), target)
+SPLIT
 "$python" "$root/tools/web_charset.py" list "$root" "$out/characters.txt" >/dev/null
 pyftsubset /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf --text-file="$out/characters.txt" \
     --output-file="$files/font/mincho.ttf" --drop-tables= --layout-features='*' --name-IDs='*' --legacy-kern \
@@ -80,6 +101,13 @@ emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMIRELUNDE_ASSETS
 rm -f "$out/mirelunde.js"
 cmake --build "$out" -j"$jobs" --target mirelunde sjis_check
 cp "$root/web/index.html" "$root/web/page.js" "$root/web/sw.js" "$out/"
+# The parts fetched apart from the game, each a package of its own that adds its files when it arrives.
+packager="$(dirname "$(readlink -f "$(command -v emcc)")")/tools/file_packager.py"
+[ -f "$packager" ] || packager=/usr/share/emscripten/tools/file_packager.py
+for part in howto-ja howto-en play; do
+    (cd "$out" && "$python" "$packager" "$part.data" --preload "later/$part@/" --js-output="$part.js" \
+        --no-node >/dev/null 2>&1)
+done
 
 # The icons of the installed page, from the game's icon.
 for size in 192 512; do
@@ -109,13 +137,18 @@ MANIFEST
 "$python" - "$out" <<'FILES'
 import hashlib, json, os, sys
 out = sys.argv[1]
-game = ['mirelunde.js', 'mirelunde.wasm', 'mirelunde.data']
+# When the page fetches each file: before the title ("start"), before the title in one language, or while
+# the title runs ("later"). Package scripts come before their data.
+game = {'mirelunde.js': {'part': 'start'}, 'mirelunde.wasm': {'part': 'start'}, 'mirelunde.data': {'part': 'start'},
+        'howto-ja.js': {'part': 'start', 'lang': 'ja'}, 'howto-ja.data': {'part': 'start', 'lang': 'ja'},
+        'howto-en.js': {'part': 'start', 'lang': 'en'}, 'howto-en.data': {'part': 'start', 'lang': 'en'},
+        'play.js': {'part': 'later'}, 'play.data': {'part': 'later'}}
 shell = ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png']
 digest = hashlib.sha256()
-for name in game + shell:
+for name in list(game) + shell:
     with open(os.path.join(out, name), 'rb') as f:
         digest.update(name.encode() + b'\0' + hashlib.sha256(f.read()).digest())
-files = {name: {'size': os.path.getsize(os.path.join(out, name))} for name in game}
+files = {name: dict(info, size=os.path.getsize(os.path.join(out, name))) for name, info in game.items()}
 with open(os.path.join(out, 'files.json'), 'w') as f:
     json.dump({'version': digest.hexdigest()[:16], 'files': files, 'shell': shell}, f, indent=1)
 FILES
@@ -139,7 +172,7 @@ for name in list(listed['files']) + listed['shell'] + ['files.json']:
 COMPRESS
 
 echo "web: built $out/index.html"
-for file in mirelunde.js mirelunde.wasm mirelunde.data; do
+for file in mirelunde.js mirelunde.wasm mirelunde.data howto-ja.data play.data; do
     printf '  %-16s %9d bytes, %9d with brotli, %9d gzipped\n' "$file" "$(stat -c %s "$out/$file")" \
         "$(stat -c %s "$out/$file.br")" "$(stat -c %s "$out/$file.gz")"
 done
@@ -150,7 +183,8 @@ if [ -n "$zip" ]; then
     archive="$out/mirelunde-$version-web.zip"
     rm -f "$archive"
     (cd "$out" && zip -q -9 -X "$archive" index.html page.js sw.js files.json manifest.webmanifest \
-        icon-192.png icon-512.png mirelunde.js mirelunde.wasm mirelunde.data)
+        icon-192.png icon-512.png mirelunde.js mirelunde.wasm mirelunde.data howto-ja.js howto-ja.data \
+        howto-en.js howto-en.data play.js play.data)
     echo "web: $archive ($(stat -c %s "$archive") bytes)"
 fi
 

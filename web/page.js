@@ -373,9 +373,10 @@ const kPageWords = {
       received['files.json'] = 0;
     }
     const list = fetched['files.json'];
-    total = Object.values(list.files).reduce((a, b) => a + b.size, 0);
+    const names = partOf(list, 'start');
+    total = names.reduce((sum, name) => sum + list.files[name].size, 0);
     offline(list.version);
-    await Promise.all(Object.keys(list.files).map(async (name) => {
+    await Promise.all(names.map(async (name) => {
       if (!fetched[name]) {
         const url = name + '?v=' + list.version;
         fetched[name] = await fetchFile(name, url);
@@ -384,6 +385,42 @@ const kPageWords = {
       received[name] = list.files[name].size;
       showProgress();
     }));
+  }
+
+  // The files of a part for the page's language.
+  function partOf(list, part) {
+    return Object.keys(list.files).filter((name) =>
+      list.files[name].part === part && (!list.files[name].lang || list.files[name].lang === language));
+  }
+
+  function runScript(name) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([fetched[name]], { type: 'text/javascript' }));
+      script.onload = resolve;
+      script.onerror = reject;
+      document.body.appendChild(script);
+    });
+  }
+
+  // The rest of the play, fetched while the title runs; a change into the game waits for it (the game asks
+  // Module.playFilesThere), and a failed download is told with a way to try again.
+  async function fetchLater() {
+    const list = fetched['files.json'];
+    const names = partOf(list, 'later');
+    try {
+      await Promise.all(names.map(async (name) => {
+        if (fetched[name]) return;
+        const url = name + '?v=' + list.version;
+        fetched[name] = await fetchFile(name, url);
+        keepOffline(list.version, url, fetched[name]);
+      }));
+    } catch (error) {
+      notice(words.failed, words.retry, () => { notice(''); fetchLater(); });
+      return;
+    }
+    for (const name of names.filter((n) => n.endsWith('.js'))) await runScript(name);
+    Module.playFilesThere = true;
   }
 
   // The offline copy (sw.js): the worker of this version, and the game's files put into its cache as they
@@ -402,7 +439,8 @@ const kPageWords = {
         cache.put(url, new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }))))
       .catch(() => {}));
     Promise.all(keptOffline).then(() => {
-      if (keptOffline.length === Object.keys(fetched['files.json'].files).length) state.offline = true;
+      const list = fetched['files.json'];
+      if (keptOffline.length === partOf(list, 'start').length + partOf(list, 'later').length) state.offline = true;
     });
   }
 
@@ -421,6 +459,10 @@ const kPageWords = {
       keeping: keeping,
       wasmBinary: fetched['mirelunde.wasm'],
       getPreloadedPackage: (name) => fetched[name.split('/').pop()].buffer,
+      playFilesThere: false,
+      // The game reads its pictures and sounds itself: the browser need not decode them.
+      noImageDecoding: true,
+      noAudioDecoding: true,
       locateFile: (name) => name,
       setStatus: function () {},  // the page shows its own progress
       postRun: [function () {
@@ -428,6 +470,7 @@ const kPageWords = {
         canvas.focus();
         window.mirelundeRunning = true;
         keepAwake();
+        fetchLater();
       }],
       print: function (text) { console.log(text); },
       printErr: function (text) { console.error(text); },
@@ -441,9 +484,9 @@ const kPageWords = {
         if (!start.arguments) location.reload();
       },
     };
-    const script = document.createElement('script');
-    script.src = URL.createObjectURL(new Blob([fetched['mirelunde.js']], { type: 'text/javascript' }));
-    document.body.appendChild(script);
+    // The packages that come before the title add their files as the game starts; then the game.
+    const packages = partOf(fetched['files.json'], 'start').filter((n) => n.endsWith('.js') && n !== 'mirelunde.js');
+    Promise.all(packages.map(runScript)).then(() => runScript('mirelunde.js'));
   }
 
   async function load() {

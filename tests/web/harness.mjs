@@ -20,11 +20,13 @@ const types = {
 };
 
 // A static server for build-web/ on 127.0.0.1 and a free port, serving the compressed copies as
-// tools/web_serve.py does. `refuse(name, count)` may make the count-th request of a file fail (true).
-export async function serve({ refuse } = {}) {
+// tools/web_serve.py does. `refuse(name, count)` may make the count-th request of a file fail (true);
+// `delay(name)` may hold a file back until the promise it returns is settled.
+export async function serve({ refuse, delay } = {}) {
   const asked = {};
-  const server = createServer((request, response) => {
+  const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (delay) await delay(name);
     const file = path.join(webBuild, name === '/' ? 'index.html' : name);
     asked[name] = (asked[name] || 0) + 1;
     if (!file.startsWith(webBuild) || !statSync(file, { throwIfNoEntry: false })?.isFile() ||

@@ -223,3 +223,27 @@ test('the touch aid marks what can be touched for about two seconds', () =>
     const after = await canvasPicture(page);
     assert.ok(changed(after, before, 0, 0, 800, 600) < 50, 'and gone again');
   }));
+
+test('a game started before the play\'s files are there waits for them, the picture standing still', () => {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  return withBrowser(async (browser, server) => {
+    const page = await open(browser, server.url);
+    await waitFor(page, running);
+    assert.equal(await read(page, 'Module.playFilesThere'), false);
+    await waitFrames(page, kMenuFrames);
+    const point = await pagePoint(page, 400, 325);  // "はじめる"
+    await page.mouse.click(point.x, point.y);
+    await waitFor(page, () => Module.waitingForFiles === true, 20000);
+    const frames = await read(page, 'Module.frameCount');
+    const waiting = await canvasPicture(page);
+    assert.equal(await read(page, 'Module.frameCount'), frames, 'no frame runs while the files are on their way');
+    assert.ok(changed(await canvasPicture(page), waiting, 0, 0, 800, 600) === 0, 'the picture stands still');
+    release();
+    await waitFor(page, () => Module.playFilesThere === true && !Module.waitingForFiles);
+    await waitFrames(page, 120);
+    assert.ok(changed(await canvasPicture(page), waiting, 0, 0, 800, 600) > 10000, 'the game went on');
+    const faults = page.messages.filter((m) => /RuntimeError|Aborted\(|could not be/.test(m));
+    assert.equal(faults.length, 0, faults.join('\n'));
+  }, { delay: (name) => (name === '/play.data' ? held : null) });
+});
