@@ -207,7 +207,8 @@ export function parkSave() {
     '\nmove 160 368\ndown\nframes 1\nup\nframes 90\nmove 765 35\ndown\nframes 1\nup\nframes 5\n';
   writeFileSync(path.join(folder, 'save.script'), script);
   execFileSync(path.join(nativeBuild, 'mirelunde'), ['--test-script', 'save.script', '--savedir', folder],
-    { cwd: folder, env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+    { cwd: folder,
+      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', XDG_CONFIG_HOME: folder } });
   const bytes = readFileSync(path.join(folder, 'save.dat'));
   rmSync(folder, { recursive: true, force: true });
   return bytes;
