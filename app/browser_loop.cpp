@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "render/render.h"
 #include "sequence/parent.h"
+#include "sequence/title.h"
 
 namespace app {
 namespace {
@@ -72,7 +73,15 @@ void Frame() {
         return;
     }
     const bool waiting = WaitingForFiles();
-    EM_ASM({ Module.waitingForFiles = $0 != 0; }, waiting);
+    // For the page: whether its menu should ask before leaving a game under way.
+    const bool underWay = Sequence::root != nullptr &&
+                          dynamic_cast<const Sequence::Title*>(Sequence::root->child.get()) == nullptr;
+    EM_ASM(
+        {
+            Module.waitingForFiles = $0 != 0;
+            Module.gameUnderWay = $1 != 0;
+        },
+        waiting, underWay);
     if (waiting) {
         loop.nextFrame = 0;
         return;

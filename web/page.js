@@ -142,8 +142,9 @@ const kPageWords = {
     if (game()) Module._mirelunde_show_touch_marks();
   });
   $('title').addEventListener('click', function () {
-    if (!game() || !window.confirm(words.askTitle)) return;
+    if (!game()) return;
     showMenu(false);
+    if (!Module.gameUnderWay || !window.confirm(words.askTitle)) return;
     Module._mirelunde_press_escape();
   });
   $('help-button').addEventListener('click', () => { $('help').hidden = !$('help').hidden; });
@@ -163,7 +164,7 @@ const kPageWords = {
   const lang = $('lang');
   lang.value = language;
   lang.addEventListener('change', function () {
-    if (game() && !window.confirm(words.askLanguage)) {
+    if (game() && Module.gameUnderWay && !window.confirm(words.askLanguage)) {
       lang.value = language;
       return;
     }

@@ -1,8 +1,9 @@
 // The page around the game, under the browser's real rules (sound only after an input that carries the
 // player's activation, read through the DevTools protocol without a gesture): the first tap starts the sound,
 // mute is remembered across a reload, a download that fails is told and tried again, saves are kept for one
-// tab at a time and a failure to keep them is told, the page works offline and can be installed, and the touch
-// aid marks what can be touched. Pictures of the phone layout, the menu and the aid are kept for a look.
+// tab at a time and a failure to keep them is told, the page works offline and can be installed, the touch
+// aid marks what can be touched, the menu goes back to the title, and a game started before the play's files
+// are there waits for them. Pictures of the phone layout, the menu and the aid are kept for a look.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -222,6 +223,15 @@ test('the touch aid marks what can be touched for about two seconds', () =>
     await waitFrames(page, 130);
     const after = await canvasPicture(page);
     assert.ok(changed(after, before, 0, 0, 800, 600) < 50, 'and gone again');
+
+    // The menu's way back to the title asks first.
+    const asked = [];
+    page.on('dialog', (dialog) => { asked.push(dialog.message()); dialog.accept(); });
+    assert.equal(await read(page, 'Module.gameUnderWay'), true);
+    await page.click('#menu-button');
+    await page.click('#title');
+    await waitFor(page, () => Module.gameUnderWay === false, 20000);
+    assert.equal(asked.length, 1);
   }));
 
 test('a game started before the play\'s files are there waits for them, the picture standing still', () => {
