@@ -88,9 +88,9 @@ export async function open(browser, url, { start, viewport, touch } = {}) {
 // Reads the page through the DevTools protocol without giving it a user gesture (puppeteer's own evaluate
 // counts as one, and would let sound start).
 export async function read(page, expression) {
-  if (!page.quietSession) page.quietSession = await page.createCDPSession();
+  if (!page.quietDevtools) page.quietDevtools = await page.createCDPSession();
   const text = typeof expression === 'function' ? `(${expression})()` : expression;
-  const { result, exceptionDetails } = await page.quietSession.send('Runtime.evaluate',
+  const { result, exceptionDetails } = await page.quietDevtools.send('Runtime.evaluate',
     { expression: text, userGesture: false, returnByValue: true, awaitPromise: true });
   if (exceptionDetails) throw new Error(exceptionDetails.exception?.description || exceptionDetails.text);
   return result.value;

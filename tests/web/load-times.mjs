@@ -8,7 +8,7 @@ const networks = [
   { name: '3G (1.6 Mbit/s, 563 ms)', down: 1.6e6, latency: 562.5 },
 ];
 
-async function visit(page, session, url, received) {
+async function visit(page, devtools, url, received) {
   received.bytes = 0;
   await page.goto(url, { waitUntil: 'load', timeout: 600000 });
   await waitFor(page, () => !!window.mirelundePage.firstFrameAt, 600000);
@@ -22,16 +22,16 @@ try {
     const chromium = await launch();
     try {
       const page = await chromium.browser.newPage();
-      const session = await page.createCDPSession();
-      await session.send('Network.enable');
-      await session.send('Network.emulateNetworkConditions', {
+      const devtools = await page.createCDPSession();
+      await devtools.send('Network.enable');
+      await devtools.send('Network.emulateNetworkConditions', {
         offline: false, latency: network.latency, downloadThroughput: network.down / 8,
         uploadThroughput: network.down / 8,
       });
       const received = { bytes: 0 };
-      session.on('Network.loadingFinished', (event) => { received.bytes += event.encodedDataLength; });
-      const cold = await visit(page, session, server.url, received);
-      const warm = await visit(page, session, server.url, received);
+      devtools.on('Network.loadingFinished', (event) => { received.bytes += event.encodedDataLength; });
+      const cold = await visit(page, devtools, server.url, received);
+      const warm = await visit(page, devtools, server.url, received);
       console.log(`${network.name}: cold ${cold.seconds.toFixed(1)} s, ${cold.megabytes.toFixed(2)} MB; ` +
         `warm ${warm.seconds.toFixed(1)} s, ${warm.megabytes.toFixed(2)} MB`);
     } finally {

@@ -162,13 +162,13 @@ test('a write-back that the quota stops is told, and the next save tries again',
   withBrowser(async (browser, server) => {
     const page = await open(browser, server.url);
     await waitFor(page, running);
-    const session = await page.createCDPSession();
+    const devtools = await page.createCDPSession();
     const origin = new URL(server.url).origin;
-    await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1024 });
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1024 });
     await read(page, `Module.keepTimeout = 2000;
       Module.FS.writeFile('/save/save.dat', new Uint8Array(65536).fill(7)); Module._mirelunde_keep_files_now()`);
     await waitFor(page, () => Module.keepFiles.failures >= 1 && !Module.keepFiles.running, 20000);
-    await session.send('Storage.overrideQuotaForOrigin', { origin });
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin });
     await read(page, 'Module._mirelunde_keep_files_now()');
     await waitFor(page, () => !Module.keepFiles.running, 20000);
     assert.equal(await read(page, 'Module.keepFiles.failures'), 1, 'the next save was kept');
@@ -177,8 +177,8 @@ test('a write-back that the quota stops is told, and the next save tries again',
 test('the page can be installed and starts again offline', () => withBrowser(async (browser, server) => {
   const page = await open(browser, server.url);
   await waitFor(page, running);
-  const session = await page.createCDPSession();
-  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  const devtools = await page.createCDPSession();
+  const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
   await waitFor(page, () => window.mirelundePage.offline === true);
   await waitFor(page, () => !!navigator.serviceWorker.controller, 20000);
