@@ -7,6 +7,8 @@
 
 #include "app/shell.h"
 #include "render/render.h"
+#include "sequence/parent.h"
+#include "sequence/title.h"
 
 namespace app {
 namespace {
@@ -45,10 +47,17 @@ void End() {
     });
 }
 
+// The page fetches the play's files while the title runs: a change into the game waits for them, the
+// picture standing still.
+bool WaitingForFiles() {
+    return Sequence::root != nullptr && Sequence::root->waitingForFiles();
+}
+
 void ScriptedFrames() {
     BrowserLoop& loop = Loop();
     const double end = emscripten_get_now() + kScriptSlice;
     while (emscripten_get_now() < end) {
+        if (WaitingForFiles()) return;
         if (!loop.script->beforeFrame() || !RunFrame()) {
             End();
             return;
@@ -61,6 +70,20 @@ void Frame() {
     if (loop.ended) return;
     if (loop.script) {
         ScriptedFrames();
+        return;
+    }
+    const bool waiting = WaitingForFiles();
+    // For the page: whether its menu should ask before leaving a game under way.
+    const bool underWay = Sequence::root != nullptr &&
+                          dynamic_cast<const Sequence::Title*>(Sequence::root->child.get()) == nullptr;
+    EM_ASM(
+        {
+            Module.waitingForFiles = $0 != 0;
+            Module.gameUnderWay = $1 != 0;
+        },
+        waiting, underWay);
+    if (waiting) {
+        loop.nextFrame = 0;
         return;
     }
     // While hidden, nothing moves on; coming back continues from the same frame, without catching up.
@@ -83,9 +106,10 @@ void Frame() {
     }
     const double ran = now;
     now = emscripten_get_now();
-    // Measurements for the page's tests: when each frame started and ended.
+    // For the page's tests: the frames run so far, and when each started and ended.
     EM_ASM(
         {
+            Module.frameCount = (Module.frameCount | 0) + 1;
             if (Module.frameTimes) Module.frameTimes.push($0, $1);
         },
         ran, now);
@@ -96,6 +120,11 @@ void Frame() {
 
 int RunInBrowser(std::unique_ptr<TestScript> script) {
     Loop().script = std::move(script);
+    if (Sequence::root != nullptr) {
+        Sequence::root->playFilesThere = [] {
+            return EM_ASM_INT({ return Module.playFilesThere == false ? 0 : 1; }) != 0;
+        };
+    }
     // Called at the display's refresh; the call never returns here (the browser keeps the page running).
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;

@@ -66,6 +66,8 @@ void ChoiceKeeper::save() {
     std::string error;
     if (!SaveSettingsChange(path_, saved_, settings_, error)) {
         std::fprintf(stderr, "mirelunde: settings not saved: %s\n", error.c_str());
+    } else {
+        KeepWrittenFiles();  // in the browser the settings are kept beside the save
     }
     // Tried once per change: a file that cannot be written is not tried again every frame.
     saved_ = settings_;

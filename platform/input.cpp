@@ -288,6 +288,7 @@ std::optional<WindowRequest> WindowKeyOf(SDL_Keycode key, bool alt, bool ctrl) {
     if ((ctrl && (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS)) || key == SDLK_VOLUMEUP)
         return WindowRequest::Louder;
     if (ctrl && key == SDLK_f) return WindowRequest::ScaleFilter;
+    if (!alt && !ctrl && key == SDLK_h) return WindowRequest::TouchMarks;
     return std::nullopt;
 }
 

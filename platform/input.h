@@ -31,8 +31,8 @@ void CloseGamePads();
 void SetInputWindow(SDL_Window* window, SDL_Renderer* renderer, bool headless);
 
 // The window's own keys, known by the keys' labels: Alt+Enter or F11, F12 or Alt+S, Ctrl+M or the mute key,
-// Ctrl+minus and Ctrl+plus or the volume keys, Ctrl+F. A press of one never reaches the game.
-enum class WindowRequest { FullScreen, Screenshot, Mute, Quieter, Louder, ScaleFilter };
+// Ctrl+minus and Ctrl+plus or the volume keys, Ctrl+F, H. A press of one never reaches the game.
+enum class WindowRequest { FullScreen, Screenshot, Mute, Quieter, Louder, ScaleFilter, TouchMarks };
 // The window's keys pressed since the last call, oldest first; the next call starts empty again.
 std::vector<WindowRequest> TakeWindowRequests();
 

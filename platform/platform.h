@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------------------------
 // Display, window and lifetime
@@ -38,9 +39,9 @@ int PresentFrame();
 // minimised or does not have the input focus, so the game pauses. The window's own keys are acted on here,
 // once the messages are processed, and never reach the game: Alt+Enter or F11 full screen, Ctrl+M (or the
 // mute key) mute, Ctrl+minus and Ctrl+plus (also on the keypad, and the keyboard's volume keys) quieter and
-// louder, F12 or Alt+S screenshot, Ctrl+F scaling. They are known by the keys' labels in the keyboard layout.
-// Mute, volume, scaling and screenshots show a short note in a corner of the window, over the picture and
-// never in it.
+// louder, F12 or Alt+S screenshot, Ctrl+F scaling, H the touch aid. They are known by the keys' labels in the
+// keyboard layout. Mute, volume, scaling and screenshots show a short note in a corner of the window, over
+// the picture and never in it.
 int PumpMessages();
 // 1 in a window, 0 in full screen (as set, or as switched by the player).
 int GetWindowedMode();
@@ -109,6 +110,21 @@ void Idle(int milliseconds);
 void KeepWrittenFiles();
 // True once when keeping written files failed since the last call (always false on the desktop).
 bool TakeKeepFailure();
+
+// ---------------------------------------------------------------------------------------------------------------
+// The touch aid: for about two seconds after the player asks for it (the H key, or the page's menu and a
+// two-finger tap in the browser) the window marks where the current scene can be touched, a ring at each
+// object's centre and an arrow for a way out, over the picture and never in it. The game hands over the marks
+// only while the aid shows, once a frame; marks not handed over again in a frame go.
+
+struct TouchMark {
+    int x = 0;  // the centre, in pixels of the 800 x 600 picture
+    int y = 0;
+    bool exit = false;
+};
+void ShowTouchMarks();
+bool TouchMarksWanted();
+void SetTouchMarks(const std::vector<TouchMark>& marks);
 
 // ---------------------------------------------------------------------------------------------------------------
 // What start-up reports

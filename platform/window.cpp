@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,8 @@ enum class Pacing {
 constexpr int kTrialFrames = 60;
 // A note stays for about a second of frames.
 constexpr long kNoteFrames = 60;
+// How long the touch aid shows its marks.
+constexpr long kTouchMarkFrames = 120;
 
 // The note over the picture: its text, the frame it goes at, and its rendering for the current window size.
 struct WindowNote {
@@ -96,6 +99,10 @@ struct WindowState {
         std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u);
     long presentedFrames = 0;
     WindowNote note;
+    // The touch aid: shown until this presented frame; the marks handed over for the current frame.
+    long touchMarksUntil = 0;
+    std::vector<TouchMark> touchMarks;
+    bool touchMarksSet = false;
 };
 
 WindowState& W() {
@@ -184,6 +191,62 @@ void DrawNote(Size output) {
     SDL_RenderCopy(w.renderer, note.texture, nullptr, &text);
 }
 
+// The touch aid's marks in window pixels: a ring for an object, an arrow pointing away from the picture's
+// centre for a way out, white with a dark edge so that they read on any picture.
+void DrawTouchMarks(const PictureRect& rect) {
+    WindowState& w = W();
+    if (w.touchMarks.empty()) return;
+    const double scale = static_cast<double>(rect.width) / kScreenWidth;
+    const double radius = std::max(6.0, 11.0 * scale);
+    SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_FPoint> points;
+    for (const TouchMark& mark : w.touchMarks) {
+        const float cx = static_cast<float>(rect.x + (mark.x + 0.5) * scale);
+        const float cy = static_cast<float>(rect.y + (mark.y + 0.5) * scale);
+        for (int pass = 0; pass < 2; ++pass) {
+            points.clear();
+            // The dark edge first, a little wider, then the white line over it.
+            const double from = pass == 0 ? -1.5 : -0.6;
+            const double to = pass == 0 ? 1.5 : 0.6;
+            if (!mark.exit) {
+                for (double r = radius + from; r <= radius + to; r += 0.5) {
+                    for (int step = 0; step < 96; ++step) {
+                        const double a = step * 6.283185307179586 / 96;
+                        points.push_back({cx + static_cast<float>(r * std::cos(a)),
+                                          cy + static_cast<float>(r * std::sin(a))});
+                    }
+                }
+            } else {
+                double dx = mark.x - kScreenWidth / 2.0, dy = mark.y - kScreenHeight / 2.0;
+                const double length = std::hypot(dx, dy);
+                dx = length > 0 ? dx / length : 1.0;
+                dy = length > 0 ? dy / length : 0.0;
+                // A chevron: two strokes from the tip back to either side.
+                const double tipX = cx + dx * radius, tipY = cy + dy * radius;
+                for (int side = -1; side <= 1; side += 2) {
+                    const double endX = cx - dx * radius + side * -dy * radius;
+                    const double endY = cy - dy * radius + side * dx * radius;
+                    for (double t = 0; t <= 1.0; t += 0.02) {
+                        const double px = tipX + (endX - tipX) * t, py = tipY + (endY - tipY) * t;
+                        for (double o = from; o <= to; o += 0.5) {
+                            for (double q = from; q <= to; q += 0.5) {
+                                points.push_back({static_cast<float>(px + o), static_cast<float>(py + q)});
+                            }
+                        }
+                    }
+                }
+            }
+            if (pass == 0) {
+                SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 200);
+            } else {
+                SDL_SetRenderDrawColor(w.renderer, 255, 255, 255, 255);
+            }
+            SDL_RenderDrawPointsF(w.renderer, points.data(), static_cast<int>(points.size()));
+        }
+    }
+    SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
+}
+
 // Draws the last uploaded picture into the window, scaled to fit with its aspect kept and centred on black.
 void ShowPicture() {
     WindowState& w = W();
@@ -201,6 +264,7 @@ void ShowPicture() {
     }
     const SDL_Rect destination{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(w.renderer, w.texture, nullptr, &destination);
+    DrawTouchMarks(rect);
     DrawNote(output);
 }
 
@@ -640,6 +704,12 @@ int PresentFrame() {
         w.note.text.clear();
         w.redraw = true;
     }
+    // The touch aid's time runs out, or the game no longer hands over marks (another screen).
+    if (!w.touchMarks.empty() && (!w.touchMarksSet || w.presentedFrames >= w.touchMarksUntil)) {
+        w.touchMarks.clear();
+        w.redraw = true;
+    }
+    w.touchMarksSet = false;
     // A frame drawn exactly as the last one is not even composed; one that was is compared with what the
     // window shows, and a picture identical to it is neither taken over nor uploaded again.
     bool changed = false;
@@ -782,4 +852,29 @@ std::vector<std::uint32_t> platform_testing::ShownWindow(int* width, int* height
     if (width != nullptr) *width = outW;
     if (height != nullptr) *height = outH;
     return pixels;
+}
+
+void ShowTouchMarks() {
+    WindowState& w = W();
+    w.touchMarksUntil = w.presentedFrames + kTouchMarkFrames;
+}
+
+bool TouchMarksWanted() {
+    const WindowState& w = W();
+    return w.presentedFrames < w.touchMarksUntil;
+}
+
+void SetTouchMarks(const std::vector<TouchMark>& marks) {
+    WindowState& w = W();
+    if (!TouchMarksWanted()) return;
+    w.touchMarksSet = true;
+    if (marks.size() == w.touchMarks.size() && std::equal(marks.begin(), marks.end(), w.touchMarks.begin(),
+                                                          [](const TouchMark& a, const TouchMark& b) {
+                                                              return a.x == b.x && a.y == b.y &&
+                                                                     a.exit == b.exit;
+                                                          })) {
+        return;
+    }
+    w.touchMarks = marks;
+    w.redraw = true;
 }

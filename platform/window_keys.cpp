@@ -1,6 +1,6 @@
 // What the window's own keys do. The input part records each press of one as a request (input.cpp); the
 // window part has them acted on here once it has processed the messages, so that the input part never calls
-// into the window. Mute, volume, scaling and screenshots show a note over the picture.
+// into the window. H shows the touch aid. Mute, volume, scaling and screenshots show a note over the picture.
 #include <string>
 
 #include "audio/audio.h"
@@ -39,6 +39,9 @@ void ActOnWindowRequests() {
             case WindowRequest::ScaleFilter:
                 SetScaleFilter((GetScaleFilter() + 1) % 3);
                 ShowNote(NoteText(Note::Scaling, GetScaleFilter()));
+                break;
+            case WindowRequest::TouchMarks:
+                ShowTouchMarks();
                 break;
         }
     }

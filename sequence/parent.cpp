@@ -1,5 +1,7 @@
 #include "sequence/parent.h"
 
+#include <utility>
+
 #include "sequence/game/parent.h"
 #include "sequence/title.h"
 
@@ -12,7 +14,21 @@ Parent::Parent() {
 }
 
 void Parent::update(const FrameInput& input) {
+    // The change that waited for the play's files, as it would have been performed in the frame that asked.
+    if (waiting_ != Request::kNone) {
+        request = std::exchange(waiting_, Request::kNone);
+        perform();
+    }
     child->update(*this, input);
+    const bool intoTheGame = request == Request::kNewGame || request == Request::kContinueGame;
+    if (intoTheGame && playFilesThere && !playFilesThere()) {
+        waiting_ = std::exchange(request, Request::kNone);
+        return;
+    }
+    perform();
+}
+
+void Parent::perform() {
     switch (request) {
         case Request::kToTitle:
             child.reset();

@@ -80,6 +80,13 @@ void Stage::update(const FrameInput& input) {
     // While a story event runs, including one that starts in this step, the cursor shows the wait frame.
     if (!playerControl()) cursor_->current = Cursor::kWait;
     saveCheck(input);
+    // The touch aid marks what can be touched now: nothing while the player has no control, the item window
+    // or the close-up view covers the scene, or the scene changes.
+    if (TouchMarksWanted()) {
+        const bool open =
+            playerControl() && !inventory_->open && !world_->closeUpOpen() && world_->fade() <= 0;
+        SetTouchMarks(open ? world_->touchMarks() : std::vector<TouchMark>{});
+    }
 }
 
 void Stage::saveCheck(const FrameInput& input) {

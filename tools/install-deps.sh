@@ -26,7 +26,7 @@ test_packages=(
     clang libclang-rt-dev debootstrap
 )
 web_packages=(
-    emscripten nodejs dpkg-dev python3 fonttools chromium
+    emscripten nodejs dpkg-dev python3 python3-brotli fonttools chromium librsvg2-bin zip
 )
 
 for option in "$@"; do

@@ -13,6 +13,8 @@ target_link_options(mirelunde PRIVATE
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
+    # What the page calls (platform/page.cpp, platform/storage.cpp): named here, or the linker drops them.
+    -sEXPORTED_FUNCTIONS=['_main','_mirelunde_toggle_mute','_mirelunde_muted','_mirelunde_show_touch_marks','_mirelunde_press_escape','_mirelunde_keep_files_now']
     # SDL's audio resumes the browser's audio context after the first click and calls back through dynCall
     # (listed in a file: the names begin with a dollar sign).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_functions.json

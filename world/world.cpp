@@ -6,6 +6,7 @@
 
 #include "base/sjis.h"
 #include "base/texts.h"
+#include "platform/platform.h"
 #include "render/render.h"
 #include "ui/active_item_slot.h"
 #include "ui/cursor.h"
@@ -126,6 +127,16 @@ std::int32_t World::hoverScene(const FrameInput& input, const ItemId& activeItem
         }
     }
     return cursor;
+}
+
+std::vector<TouchMark> World::touchMarks() const {
+    std::vector<TouchMark> marks;
+    for (const auto& [key, object] : objects_) {
+        if (object->active != 1 || currentScene_ != object->scene) continue;
+        marks.push_back(
+            {object->x + object->width / 2, object->y + object->height / 2, object->targetScene != nullptr});
+    }
+    return marks;
 }
 
 std::int32_t World::hoverCloseUp(const FrameInput& input, const ItemId& activeItem,

@@ -13,6 +13,7 @@
 #include "world/world_object.h"
 
 struct FrameInput;
+struct TouchMark;
 
 // What one update of the World decided, for the Stage to apply: the World itself writes neither the cursor
 // nor the remark window.
@@ -62,6 +63,10 @@ class World {
         closeUpOpen_ = true;
         closeUpName_ = item;
     }
+
+    // Where the current scene can be touched now: the centre of every active object of the scene (what the
+    // hover pass looks at), exits marked as such, in key order. For the touch aid (platform/platform.h).
+    std::vector<TouchMark> touchMarks() const;
 
     const Objects& objects() const { return objects_; }
     // The object under a key, or nullptr.

@@ -33,6 +33,7 @@ constexpr int kReturn = 28;
 constexpr int kLeftCtrl = 29;
 constexpr int kS = 31;
 constexpr int kF = 33;
+constexpr int kH = 35;
 constexpr int kM = 50;
 constexpr int kF11 = 87;
 constexpr int kF12 = 88;
@@ -666,6 +667,64 @@ TEST_F(PlatformWindow, NotesAreShownOverThePictureForASecondAndNeverInIt) {
     int r = 0, g = 0, b = 0, a = 0;
     ASSERT_EQ(ReadPixel(shot, 790, 590, &r, &g, &b, &a), 0);
     EXPECT_EQ(0xFF000000u | (r << 16) | (g << 8) | b, kWhite);
+}
+
+// The touch aid: asked for with H, the window marks the points the game hands over, around them only and
+// never in the picture, for two seconds; unasked, the game's marks are not even taken.
+TEST_F(PlatformWindow, TouchMarksShowOverThePictureForTwoSecondsWhenAskedFor) {
+    const std::vector<TouchMark> marks = {{100, 100, false}, {700, 450, true}};
+    const std::vector<std::uint32_t> picture = platform_testing::PresentedPixels();
+    const Shown clean = Show();
+    SetTouchMarks(marks);
+    ASSERT_EQ(PresentFrame(), 0);
+    EXPECT_FALSE(TouchMarksWanted());
+    EXPECT_TRUE(Show().pixels == clean.pixels) << "no marks unless asked for";
+
+    Tap(kH);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0) << "H is the window's key, not the game's";
+    ASSERT_TRUE(TouchMarksWanted());
+    SetTouchMarks(marks);
+    ASSERT_EQ(PresentFrame(), 0);
+    EXPECT_TRUE(platform_testing::PresentedPixels() == picture);
+    const Shown marked = Show();
+    int near[2] = {0, 0}, elsewhere = 0;
+    for (int y = 0; y < marked.height; ++y) {
+        for (int x = 0; x < marked.width; ++x) {
+            if (marked.at(x, y) == clean.at(x, y)) continue;
+            bool counted = false;
+            for (size_t i = 0; i < marks.size(); ++i) {
+                if (std::abs(x - marks[i].x) <= 16 && std::abs(y - marks[i].y) <= 16) {
+                    ++near[i];
+                    counted = true;
+                }
+            }
+            if (!counted) ++elsewhere;
+        }
+    }
+    EXPECT_GT(near[0], 40) << "a ring at the object";
+    EXPECT_GT(near[1], 20) << "an arrow at the exit";
+    EXPECT_EQ(elsewhere, 0);
+
+    // Handed over every frame, they stay two seconds, then go.
+    for (int frame = 1; frame < 120; ++frame) {
+        ASSERT_TRUE(TouchMarksWanted()) << frame;
+        SetTouchMarks(marks);
+        ASSERT_EQ(PresentFrame(), 0);
+    }
+    EXPECT_FALSE(TouchMarksWanted());
+    SetTouchMarks(marks);
+    ASSERT_EQ(PresentFrame(), 0);
+    EXPECT_TRUE(Show().pixels == clean.pixels);
+    EXPECT_TRUE(platform_testing::PresentedPixels() == picture);
+
+    // Marks not handed over again in a frame (another screen) go at once.
+    ShowTouchMarks();
+    SetTouchMarks(marks);
+    ASSERT_EQ(PresentFrame(), 0);
+    EXPECT_FALSE(Show().pixels == clean.pixels);
+    ASSERT_EQ(PresentFrame(), 0);
+    EXPECT_TRUE(Show().pixels == clean.pixels);
 }
 
 }  // namespace

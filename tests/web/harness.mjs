@@ -1,6 +1,7 @@
 // Serves the browser build and opens it in headless Chromium (Debian's, driven through puppeteer-core).
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,23 +15,41 @@ export const nativeBuild = process.env.MIRELUNDE_NATIVE_BUILD || path.join(sourc
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// A static server for build-web/ on 127.0.0.1 and a free port.
-export async function serve() {
-  const server = createServer((request, response) => {
+// A static server for build-web/ on 127.0.0.1 and a free port, serving the compressed copies as
+// tools/web_serve.py does. `refuse(name, count)` may make the count-th request of a file fail (true);
+// `delay(name)` may hold a file back until the promise it returns is settled.
+export async function serve({ refuse, delay } = {}) {
+  const asked = {};
+  const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (delay) await delay(name);
     const file = path.join(webBuild, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(webBuild) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
+    asked[name] = (asked[name] || 0) + 1;
+    if (!file.startsWith(webBuild) || !statSync(file, { throwIfNoEntry: false })?.isFile() ||
+        (refuse && refuse(name, asked[name]))) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      Vary: 'Accept-Encoding', 'Cache-Control': 'no-cache' };
+    let body = file;
+    const accepted = String(request.headers['accept-encoding'] || '');
+    for (const [kind, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepted.includes(kind) && statSync(file + suffix, { throwIfNoEntry: false })?.isFile()) {
+        headers['Content-Encoding'] = kind;
+        body = file + suffix;
+        break;
+      }
+    }
+    response.writeHead(200, headers);
+    response.end(readFileSync(body));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return { url: `http://127.0.0.1:${server.address().port}/`, asked, close: () => server.close() };
 }
 
 // Chromium with a fresh profile; `close` also removes the profile.
@@ -41,8 +60,7 @@ export async function launch() {
     headless: true,
     userDataDir: profile,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--autoplay-policy=no-user-gesture-required'],
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
   return {
     browser,
@@ -67,8 +85,33 @@ export async function open(browser, url, { start, viewport, touch } = {}) {
   return page;
 }
 
-export async function waitFor(page, predicate, timeout = 120000, ...args) {
-  await page.waitForFunction(predicate, { timeout, polling: 100 }, ...args);
+// Reads the page through the DevTools protocol without giving it a user gesture (puppeteer's own evaluate
+// counts as one, and would let sound start).
+export async function read(page, expression) {
+  if (!page.quietDevtools) page.quietDevtools = await page.createCDPSession();
+  const text = typeof expression === 'function' ? `(${expression})()` : expression;
+  const { result, exceptionDetails } = await page.quietDevtools.send('Runtime.evaluate',
+    { expression: text, userGesture: false, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error(exceptionDetails.exception?.description || exceptionDetails.text);
+  return result.value;
+}
+
+// Waits until the page's state says so (read without a gesture), checked every 50 ms.
+export async function waitFor(page, predicate, timeout = 120000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    let value = false;
+    try { value = await read(page, predicate); } catch (e) { /* the page is between documents */ }
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${predicate}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Waits until the game has run `frames` more frames than now.
+export async function waitFrames(page, frames) {
+  const now = await read(page, '(window.Module && Module.frameCount) | 0');
+  await waitFor(page, `((window.Module && Module.frameCount) | 0) >= ${now + frames}`, 60000 + frames * 100);
 }
 
 // Decodes an 8-bit RGB or RGBA, non-interlaced PNG into {width, height, channels, pixels}.
@@ -154,3 +197,20 @@ export async function pagePoint(page, x, y) {
   });
   return { x: box.left + ((x + 0.5) * box.width) / 800, y: box.top + ((y + 0.5) * box.height) / 600 };
 }
+
+// A save from the desktop build: the screenshot script's way into the park, the shovel, the save icon.
+export function parkSave() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'mirelunde-touch-'));
+  const script = readFileSync(path.join(sourceRoot, 'packaging/screenshots.script'), 'utf8')
+    .replace(/^shot .*$/gm, '') +
+    // the shovel in the sandpit, then the save icon
+    '\nmove 160 368\ndown\nframes 1\nup\nframes 90\nmove 765 35\ndown\nframes 1\nup\nframes 5\n';
+  writeFileSync(path.join(folder, 'save.script'), script);
+  execFileSync(path.join(nativeBuild, 'mirelunde'), ['--test-script', 'save.script', '--savedir', folder],
+    { cwd: folder,
+      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', XDG_CONFIG_HOME: folder } });
+  const bytes = readFileSync(path.join(folder, 'save.dat'));
+  rmSync(folder, { recursive: true, force: true });
+  return bytes;
+}
+

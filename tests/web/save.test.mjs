@@ -3,10 +3,9 @@
 // Also prints the frame rate and the longest frame.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPicture, compare, launch, open, pagePoint, serve } from './harness.mjs';
+import { canvasPicture, compare, launch, open, pagePoint, serve, waitFor, waitFrames } from './harness.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const kMenuWait = 11000;  // the title's menu appears after its opening (540 frames cover it)
+const kMenuFrames = 560;  // the title's menu appears after its opening (540 frames)
 
 // The part of a picture inside a rectangle, for comparing one region.
 function region(picture, left, top, right, bottom) {
@@ -23,7 +22,7 @@ async function click(page, x, y) {
   const point = await pagePoint(page, x, y);
   await page.mouse.move(point.x, point.y);
   await page.mouse.down();
-  await sleep(30);
+  await waitFrames(page, 2);
   await page.mouse.up();
 }
 
@@ -32,9 +31,9 @@ test('a game saved in the page continues after a reload', async () => {
   const chromium = await launch();
   try {
     const page = await open(chromium.browser, server.url);
-    await page.waitForFunction(() => window.mirelundeRunning === true, { timeout: 120000 });
+    await waitFor(page, () => window.mirelundeRunning === true);
     await page.evaluate(() => { Module.frameTimes = []; });
-    await sleep(kMenuWait);
+    await waitFrames(page, kMenuFrames);
     const freshTitle = await canvasPicture(page);
     await click(page, 400, 325);  // "はじめる"
 
@@ -43,14 +42,14 @@ test('a game saved in the page continues after a reload', async () => {
     for (let round = 0; round < 60 && !saved; round++) {
       for (let i = 0; i < 10; i++) {
         await click(page, 400, 300);
-        await sleep(70);
+        await waitFrames(page, 4);
       }
       await click(page, 765, 35);
-      await sleep(300);
+      await waitFrames(page, 18);
       saved = await page.evaluate(() => !!(Module.keepFiles && Module.keepFiles.runs > 0));
     }
     assert.ok(saved, 'the save icon saved the game');
-    await page.waitForFunction(() => !Module.keepFiles.running, { timeout: 30000 });
+    await waitFor(page, () => !Module.keepFiles.running, 30000);
 
     const times = await page.evaluate(() => Module.frameTimes);
     const starts = times.filter((_, i) => i % 2 === 0);
@@ -63,16 +62,16 @@ test('a game saved in the page continues after a reload', async () => {
       `a second; longest gap between frames ${longestGap.toFixed(1)} ms; longest frame ${longestFrame.toFixed(1)} ms`);
 
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => window.mirelundeRunning === true, { timeout: 120000 });
+    await waitFor(page, () => window.mirelundeRunning === true);
     const exists = await page.evaluate(() => Module.FS.analyzePath('/save/save.dat').exists);
     assert.ok(exists, 'the save is read back from the browser storage');
-    await sleep(kMenuWait);
+    await waitFrames(page, kMenuFrames);
     const title = await canvasPicture(page);
     const entry = compare(region(title, 275, 400, 525, 450), region(freshTitle, 275, 400, 525, 450));
     assert.ok(entry.pixels > 200, `"つづきから" is offered (${entry.pixels} pixels differ from the first title)`);
 
     await click(page, 400, 425);  // "つづきから"
-    await sleep(3000);
+    await waitFrames(page, 180);
     const continued = await canvasPicture(page);
     assert.ok(compare(continued, title).pixels > 100000, 'the game continues away from the title');
 
@@ -90,7 +89,7 @@ test('a game saved in the page continues after a reload', async () => {
       };
     });
     for (let i = 0; i < 11; i++) await click(page, 765, 35);
-    await page.waitForFunction(() => !Module.keepFiles.running, { timeout: 30000 });
+    await waitFor(page, () => !Module.keepFiles.running, 30000);
     const syncs = await page.evaluate(() => Module.syncs);
     assert.ok(syncs.calls >= 1, 'the saves were written back');
     assert.equal(syncs.most, 1, `${syncs.calls} write-backs, never two at once`);
@@ -99,7 +98,7 @@ test('a game saved in the page continues after a reload', async () => {
     const remark = (picture) => region(picture, 10, 550, 800, 600);
     let before = await canvasPicture(page);
     for (let round = 0; round < 10; round++) {  // until an earlier remark has gone
-      await sleep(1000);
+      await waitFrames(page, 60);
       const now = await canvasPicture(page);
       const steady = compare(remark(now), remark(before)).pixels === 0;
       before = now;
@@ -109,8 +108,8 @@ test('a game saved in the page continues after a reload', async () => {
       Module.FS.syncfs = (populate, callback) => setTimeout(() => callback(new Error('no room left')), 0);
     });
     await click(page, 765, 35);
-    await page.waitForFunction(() => !Module.keepFiles.running, { timeout: 30000 });
-    await sleep(500);
+    await waitFor(page, () => !Module.keepFiles.running, 30000);
+    await waitFrames(page, 30);
     const failed = await canvasPicture(page);
     const told = compare(remark(failed), remark(before));
     assert.ok(told.pixels > 200, `the remark window tells of the failure (${told.pixels} pixels changed)`);

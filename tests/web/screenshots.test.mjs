@@ -17,7 +17,7 @@ test('the screenshot script gives the desktop build\'s pictures', async () => {
   execFileSync(path.join(nativeBuild, 'mirelunde'),
     ['--test-script', path.join(sourceRoot, 'packaging/screenshots.script')],
     { cwd: nativeFolder, env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy',
-      XDG_DATA_HOME: nativeFolder } });  // no save: the title as a first visit shows it
+      XDG_DATA_HOME: nativeFolder, XDG_CONFIG_HOME: nativeFolder } });  // no save or settings: a first visit
 
   const server = await serve();
   const chromium = await launch();

@@ -2,29 +2,13 @@
 // The game is continued from a save made by the desktop build after it took the shovel in the park.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { canvasPicture, launch, nativeBuild, open, pagePoint, serve, sourceRoot } from './harness.mjs';
+import { canvasPicture, launch, open, pagePoint, parkSave, serve, waitFor, waitFrames } from './harness.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
-
-// A save from the desktop build: the screenshot script's way into the park, the shovel, the save icon.
-function parkSave() {
-  const folder = mkdtempSync(path.join(tmpdir(), 'mirelunde-touch-'));
-  const script = readFileSync(path.join(sourceRoot, 'packaging/screenshots.script'), 'utf8')
-    .replace(/^shot .*$/gm, '') +
-    // the shovel in the sandpit, then the save icon
-    '\nmove 160 368\ndown\nframes 1\nup\nframes 90\nmove 765 35\ndown\nframes 1\nup\nframes 5\n';
-  writeFileSync(path.join(folder, 'save.script'), script);
-  execFileSync(path.join(nativeBuild, 'mirelunde'), ['--test-script', 'save.script', '--savedir', folder],
-    { cwd: folder, env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
-  const bytes = readFileSync(path.join(folder, 'save.dat'));
-  rmSync(folder, { recursive: true, force: true });
-  return bytes;
-}
+const kMenuFrames = 560;  // the title's menu appears after its opening (540 frames)
 
 // Pixels of a region that differ clearly (by more than the slow drift of the evening sky) between two pictures.
 function changed(one, other, left, top, right, bottom) {
@@ -53,27 +37,27 @@ test('a phone player opens the item window and takes an item by taps', async () 
     const page = await open(chromium.browser, server.url, {
       viewport: phone, touch: true, start: { files: { '/save/save.dat': Array.from(save) } },
     });
-    await page.waitForFunction(() => window.mirelundeRunning === true, { timeout: 120000 });
+    await waitFor(page, () => window.mirelundeRunning === true);
     const width = await page.$eval('#canvas', (canvas) => canvas.getBoundingClientRect().width);
     assert.ok(width <= phone.width && width > 300, `the picture fits the phone's width (${width} px)`);
-    await sleep(11000);
+    await waitFrames(page, kMenuFrames);
     await tap(page, 400, 425);  // "つづきから"
-    await sleep(3000);
+    await waitFrames(page, 180);
     const before = await canvasPicture(page);
 
     await tap(page, 36, 36);  // the item box
-    await sleep(1000);
+    await waitFrames(page, 60);
     const open1 = await canvasPicture(page);
     const strip = changed(open1, before, 66, 12, 110, 60);
     assert.ok(strip > 200, `the tap opened the item window (${strip} pixels changed)`);
-    await sleep(1000);
+    await waitFrames(page, 60);
     const stillOpen = changed(await canvasPicture(page), open1, 66, 12, 110, 60);
     assert.ok(stillOpen < 50, 'the window stays open after the tap');
 
     await tap(page, 88, 36);  // the first item: the shovel
-    await sleep(500);
+    await waitFrames(page, 30);
     await tap(page, 400, 560);  // elsewhere: the window closes
-    await sleep(1500);
+    await waitFrames(page, 90);
     const after = await canvasPicture(page);
     const kept = path.join(tmpdir(), 'mirelunde-web-touch');
     mkdirSync(kept, { recursive: true });
