@@ -11,6 +11,7 @@
 #include "ui/active_item_slot.h"
 #include "ui/cursor.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 #include "world/content.h"
 
 namespace {

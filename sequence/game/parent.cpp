@@ -15,6 +15,7 @@
 #include "stage/save_location.h"
 #include "story/inventory.h"
 #include "ui/frame_input.h"
+#include "ui/language.h"
 #include "world/world.h"
 
 namespace Sequence::Game {
@@ -43,13 +44,13 @@ std::string SavedScene() {
 void Parent::loadPlayAhead(const std::string& scene) {
     // The scene's objects and the item window first: the first play frame draws them.
     const std::vector<const char*> world = World::PicturePaths(scene);
-    for (const char* path : world) LoadAhead(path);
-    for (const char* path : Inventory::PicturePaths()) LoadAhead(path);
+    for (const char* path : world) LoadAhead(PicturePath(path));
+    for (const char* path : Inventory::PicturePaths()) LoadAhead(PicturePath(path));
     // The stage's own pictures: the save icons, the text box, the remark window and the pointer.
     for (const char* path :
          {"data/image/system/save.png", "data/image/system/save2.png", "data/image/system/horror1.png",
           "data/image/system/msgbox.png", "data/image/system/cursor.png"}) {
-        LoadAhead(path);
+        LoadAhead(PicturePath(path));
     }
     // The music and the item window's sounds.
     LoadSoundsAhead({"data/BGM/Timidi95.ogg", "data/SE/item.ogg", "data/SE/get.ogg"});
@@ -63,7 +64,7 @@ void Parent::loadAhead(bool continued) {
     LoadSoundsAhead({"data/BGM/start.ogg"});
     for (const char* path : {"data/image/Start_back.png", "data/image/title_back.png",
                              "data/image/system/horror1.png", "data/image/system/cursor.png"}) {
-        LoadAhead(path);
+        LoadAhead(PicturePath(path));
     }
 }
 
