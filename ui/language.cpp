@@ -10,10 +10,10 @@ namespace {
 // The pictures with writing in them that are drawn again in each language (their texts are the catalogue's
 // howto.* and picture.* ids); every other picture is the same in every language.
 constexpr std::string_view kTranslatedPictures[] = {
-    "howto0.png",          "howto1.png",          "howto2.png",          "howto3.png",
-    "howto4.png",          "object/diary_ai.png", "object/diary_ti.png", "object/diary_2.png",
-    "object/diary_r.png",  "object/diary_l.png",  "object/paper_ai.png", "object/diary.png",
-    "item/diary_i.png",    "item/water_i.png",    "system/save.png",     "system/save2.png",
+    "howto0.png",         "howto1.png",          "howto2.png",          "howto3.png",
+    "howto4.png",         "object/diary_ai.png", "object/diary_ti.png", "object/diary_2.png",
+    "object/diary_r.png", "object/diary_l.png",  "object/paper_ai.png", "object/diary.png",
+    "item/diary_i.png",   "item/water_i.png",    "system/save.png",     "system/save2.png",
 };
 constexpr std::string_view kPictureFolder = "data/image/";
 
