@@ -2,8 +2,9 @@
 # Installs the Debian packages the game needs, if any is missing: what building and running needs by default;
 # with --package also what making the Debian packages needs; with --test also what the tests, the benchmarks
 # and the package checks need (the packaging set included); with --web also what the browser build and its
-# tests need (emscripten, the source packages' tools, the font subsetter, chromium, node).
-# Usage: install-deps.sh [--package] [--test] [--web]
+# tests need (emscripten, the source packages' tools, the font subsetter, chromium, node); with --windows also
+# what the Windows build, its installer and its tests under Wine need.
+# Usage: install-deps.sh [--package] [--test] [--web] [--windows]
 set -euo pipefail
 
 packages=(
@@ -24,14 +25,19 @@ test_packages=(
 web_packages=(
     emscripten nodejs dpkg-dev python3 fonttools chromium
 )
+windows_packages=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev python3 icoutils nsis zip wine64
+    googletest xvfb imagemagick file
+)
 
 for option in "$@"; do
     case "$option" in
         --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
         --package) packages+=("${package_packages[@]}") ;;
         --web) packages+=("${web_packages[@]}") ;;
+        --windows) packages+=("${windows_packages[@]}") ;;
         *)
-            echo "usage: $0 [--package] [--test] [--web]" >&2
+            echo "usage: $0 [--package] [--test] [--web] [--windows]" >&2
             exit 2
             ;;
     esac

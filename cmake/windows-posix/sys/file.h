@@ -1,0 +1,2 @@
+// flock() comes from posix_bridge.h on Windows.
+#pragma once
