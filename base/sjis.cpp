@@ -82,6 +82,14 @@ bool ConvertOne(UINT from, UINT to, std::string_view in, std::string& out) {
     return true;
 }
 
+// Windows' code page 932 also gives the bytes 0x80, 0xA0 and 0xFD to 0xFF characters of their own, which
+// iconv's has not: they are left out here as there.
+bool IsBareByte(const std::string& bytes) {
+    if (bytes.size() != 1) return false;
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
+}
+
 // The length of the Shift_JIS character at the start of `s`: 2 after a lead byte, else 1.
 size_t SjisLength(std::string_view s) {
     const auto lead = static_cast<unsigned char>(s[0]);
@@ -97,7 +105,10 @@ std::string ToSjis(std::string_view utf8) {
     out.reserve(utf8.size() * 2);
     while (!utf8.empty()) {
         const size_t n = std::min(utf8.size(), Utf8Length(utf8));
-        if (!ConvertOne(CP_UTF8, 932, utf8.substr(0, n), out)) out.append("\x81\x48");  // "？"
+        std::string bytes;
+        out.append(ConvertOne(CP_UTF8, 932, utf8.substr(0, n), bytes) && !IsBareByte(bytes)
+                       ? bytes
+                       : "\x81\x48");  // "？"
         utf8.remove_prefix(n);
     }
     return out;
@@ -108,7 +119,7 @@ std::string SjisToUtf8(std::string_view sjis) {
     out.reserve(sjis.size() * 2);
     while (!sjis.empty()) {
         const size_t n = SjisLength(sjis);
-        if (ConvertOne(932, CP_UTF8, sjis.substr(0, n), out)) {
+        if (!IsBareByte(std::string(sjis.substr(0, 1))) && ConvertOne(932, CP_UTF8, sjis.substr(0, n), out)) {
             sjis.remove_prefix(n);
         } else {
             // As iconv does: the replacement character, then on after the first byte.

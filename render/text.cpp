@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/base.h"
 #include "base/handles.h"
 #include "base/paths.h"
 #include "base/sjis.h"
@@ -136,14 +137,25 @@ bool FindFace(const std::string& sjisFace, FontFile& out) {
         return true;
     }
 #ifdef MIRELUNDE_CARRIED_FONTS
-    const std::string path = ResolvePath(std::string(kFontFolder) +
-                                         (sjisFace == Sjis("ＭＳ Ｐ明朝") ? "/pmincho.ttf" : "/mincho.ttf"));
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    SDL_RWclose(file);
-    out = FontFile{path, 0};
-    t.faces[sjisFace] = out;
-    return true;
+    const std::string name = sjisFace == Sjis("ＭＳ Ｐ明朝") ? "/pmincho.ttf" : "/mincho.ttf";
+    std::vector<std::string> candidates = {ResolvePath(kFontFolder + name)};
+#ifdef _WIN32
+    // Also the data folder beside the executable, or beside the folder it is in (the build folder, for the
+    // programs in its subfolders), whatever the working directory.
+    if (const std::string exe = ExecutableFolder(); !exe.empty()) {
+        candidates.push_back(exe + kFontFolder + name);
+        candidates.push_back(exe + "../" + kFontFolder + name);
+    }
+#endif
+    for (const std::string& path : candidates) {
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (file == nullptr) continue;
+        SDL_RWclose(file);
+        out = FontFile{path, 0};
+        t.faces[sjisFace] = out;
+        return true;
+    }
+    return false;
 #else
     if (t.config == nullptr) {
         t.config = FcInitLoadConfigAndFonts();

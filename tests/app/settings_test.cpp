@@ -189,7 +189,7 @@ TEST(Settings, SavingReplacesTheFileWholeAndLeavesNothingBeside) {
     }
     EXPECT_EQ(files, 1);
     struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ASSERT_EQ(::stat(path.string().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 
     // A folder that cannot be made: the reason is given.
