@@ -65,7 +65,7 @@ void ChoiceKeeper::update() {
 void ChoiceKeeper::save() {
     if (path_.empty() || settings_ == saved_) return;
     std::string error;
-    if (!SaveSettings(path_, settings_, error)) {
+    if (!SaveSettingsChange(path_, saved_, settings_, error)) {
         std::fprintf(stderr, "mirelunde: settings not saved: %s\n", error.c_str());
     }
     // Tried once per change: a file that cannot be written is not tried again every frame.

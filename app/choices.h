@@ -35,7 +35,8 @@ class ChoiceKeeper {
     ChoiceKeeper(std::string path, const Settings& saved, const Settings& settings);
     // Called once a frame: remembers what the player changed since the last call.
     void update();
-    // Writes the settings when they differ from the file's; one line on stderr when that fails.
+    // Writes what changed since the last write into the file as it is now; one line on stderr when that
+    // fails.
     void save();
     const Settings& settings() const { return settings_; }
 

@@ -31,9 +31,11 @@ std::string FindDataFolder(const std::vector<std::string>& candidates, std::vect
 std::string SaveFolder(const std::string& option, const char* xdgDataHome, const char* home);
 
 // A save made by an older version in the working directory is copied into the save folder once: only when
-// `oldPath` is a whole save record in a regular file of the player's own (not a link) and `newPath` does not
-// exist; the copy is private to the player (0600 less the umask). The old file is never changed or deleted
-// and an existing new file is never overwritten, even by a copy running at the same time.
+// `oldPath` is a regular file of the player's own (not a link) that the game continues from by the same
+// rule as a save in the save folder (save_file::Load), and `newPath` does not exist; the copy is private to
+// the player (0600 less the umask). The old file is never changed or deleted and an existing new file is
+// never overwritten, even by a copy running at the same time. A file of the player's own that is no such
+// save is NothingToCopy with the reason in `error`; Failed is a file that could not be read or copied.
 enum class OldSaveCopy { NothingToCopy, Copied, Failed };
 OldSaveCopy CopyOldSave(const std::string& oldPath, const std::string& newPath, std::string& error);
 

@@ -1,19 +1,15 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
 
-#include "base/paths.h"
+#include "base/files.h"
 
 namespace app {
 namespace {
@@ -21,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A settings file is a few lines; a larger file is not one.
-constexpr off_t kLargestFile = 16 * 1024;
+constexpr std::uint64_t kLargestFile = 16 * 1024;
 
 // One row per key: its name in the file, the field it sets and the words it takes. A flag takes two words
 // (false, true); a choice takes one of its words and holds the word's index; a number (no words) takes any
@@ -97,41 +93,96 @@ std::string Format(const Key& key, const Settings& settings) {
                                                                          : std::string(key.words[0]);
 }
 
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+// A value as it may be shown on a terminal: control bytes (and every byte outside printable ASCII) as
+// \xNN, so that a file cannot send escape sequences through the game's messages.
+std::string Shown(std::string_view value) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
+    }
+    return shown;
 }
 
-// The whole file; false with a reason when it cannot be read or is not a small regular file. `absent` says
-// that there is no file at all.
-bool ReadSmallFile(const std::string& path, std::string& bytes, std::string& error, bool& absent) {
-    absent = false;
-    // Non-blocking, so that a FIFO in its place cannot hang the start-up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        absent = errno == ENOENT;
-        error = SystemError("cannot open", path);
+// Names that earlier versions gave their unfinished settings files (mkstemp's "settings.XXXXXX"): six
+// letters and digits with at least one digit or capital, so that a name a player chose, such as
+// "settings.backup", is not taken for one.
+bool IsOldTemporaryName(std::string_view name) {
+    constexpr std::string_view kPrefix = "settings.";
+    if (name.size() != kPrefix.size() + 6 || name.substr(0, kPrefix.size()) != kPrefix) return false;
+    bool mixed = false;
+    for (const char c : name.substr(kPrefix.size())) {
+        const bool lower = c >= 'a' && c <= 'z';
+        const bool other = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!lower && !other) return false;
+        mixed = mixed || other;
+    }
+    return mixed;
+}
+
+// An unfinished write is done within moments; one older than this was killed.
+constexpr std::chrono::seconds kStaleAfter{60};
+
+// What the file holds now, or nothing when there is no file or it is not one; `why` says why it is not one,
+// and `keep` whether it is a damaged file to keep aside (a regular file that cannot be read or parsed).
+std::optional<Settings> ReadSettingsFile(const std::string& path, std::string& why, bool& keep) {
+    why.clear();
+    keep = false;
+    // Without blocking, and only a small regular file: a FIFO in its place cannot hang the start-up.
+    const files::ReadResult read = files::ReadFile(files::PathFromUtf8(path), {kLargestFile});
+    switch (read.status) {
+        case files::ReadStatus::Absent:
+            return std::nullopt;
+        case files::ReadStatus::Ok:
+            break;
+        case files::ReadStatus::NotRegular:
+            why = path + " is not a settings file";
+            return std::nullopt;
+        case files::ReadStatus::TooLarge:
+            why = path + " is not a settings file";
+            keep = true;
+            return std::nullopt;
+        case files::ReadStatus::Failed:
+            why = read.error;
+            keep = true;
+            return std::nullopt;
+    }
+    Settings settings;
+    std::string error;
+    if (!ParseSettings(read.bytes, settings, error)) {
+        why = path + ", " + error;
+        keep = true;
+        return std::nullopt;
+    }
+    return settings;
+}
+
+// Renames a damaged file to "settings.bad-<date>-<time>" so that the next write does not lose it; says how
+// it went, to end the line that reports the file.
+std::string KeepAside(const std::string& path) {
+    files::Path keptAs;
+    const files::Result moved = files::MoveAside(files::PathFromUtf8(path), keptAs);
+    return moved ? "; kept as " + files::Utf8(keptAs) : "; not kept aside: " + moved.error;
+}
+
+bool WriteSettingsFile(const std::string& path, const Settings& settings, std::string& error) {
+    const files::Path file = files::PathFromUtf8(path);
+    if (const files::Result made = files::MakePrivateFolder(file.parent_path()); !made) {
+        error = made.error;
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestFile) {
-        ::close(fd);
-        error = path + " is not a settings file";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = SystemError("cannot read", path);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return true;
+    // Complete on disk before it takes the settings' name: a crash or a second game writing at the same
+    // moment never leaves half a file.
+    const files::Result written = files::ReplaceFile(file, FormatSettings(settings), {.private_ = false});
+    error = written.error;
+    return written.ok;
 }
 
 }  // namespace
@@ -165,7 +216,7 @@ bool ParseSettings(const std::string& text, Settings& settings, std::string& err
             }
             seen[i] = true;
             if (!Parse(kKeys[i], value, parsed)) {
-                error = where + ": " + std::string(name) + " cannot be '" + std::string(value) + "'";
+                error = where + ": " + std::string(name) + " cannot be '" + Shown(value) + "'";
                 return false;
             }
         }
@@ -192,48 +243,46 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
 }
 
 Settings LoadSettings(const std::string& path) {
-    Settings settings;
-    std::string text, error;
-    bool absent = false;
-    if (!ReadSmallFile(path, text, error, absent)) {
-        if (!absent) std::fprintf(stderr, "mirelunde: settings ignored: %s\n", error.c_str());
-        return settings;
+    // What a write killed in the middle left; a young one may be another game's write going on.
+    files::RemoveStaleTemporaries(files::PathFromUtf8(path), kStaleAfter, IsOldTemporaryName);
+    std::string why;
+    bool keep = false;
+    const std::optional<Settings> settings = ReadSettingsFile(path, why, keep);
+    if (!why.empty()) {
+        const std::string kept = keep ? KeepAside(path) : "";
+        std::fprintf(stderr, "mirelunde: settings ignored: %s%s\n", why.c_str(), kept.c_str());
     }
-    if (!ParseSettings(text, settings, error)) {
-        std::fprintf(stderr, "mirelunde: settings ignored: %s, %s\n", path.c_str(), error.c_str());
-    }
-    return settings;
+    return settings.value_or(Settings{});
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings, std::string& error) {
-    const fs::path folder = fs::path(path).parent_path();
-    std::error_code fsError;
-    fs::create_directories(folder, fsError);
-    if (fsError) {
-        error = "cannot create " + folder.string() + ": " + fsError.message();
-        return false;
+    return WriteSettingsFile(path, settings, error);
+}
+
+bool SaveSettingsChange(const std::string& path, const Settings& before, const Settings& after,
+                        std::string& error) {
+    // Read again: another game may have changed other keys since this one read the file.
+    std::string why;
+    bool keep = false;
+    Settings merged = ReadSettingsFile(path, why, keep).value_or(before);
+    if (keep) {
+        files::Path keptAs;
+        if (const files::Result moved = files::MoveAside(files::PathFromUtf8(path), keptAs); !moved) {
+            // Writing over it would lose it for good.
+            error = why + ", which is not replaced since it cannot be kept aside: " + moved.error;
+            return false;
+        }
+        std::fprintf(stderr, "mirelunde: settings ignored: %s; kept as %s\n", why.c_str(),
+                     files::Utf8(keptAs).c_str());
     }
-    // A unique file beside the settings, complete on disk before it takes their name: a crash or a second
-    // game writing at the same moment never leaves half a file.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = SystemError("cannot create a file in", folder.string());
-        return false;
+    for (const Key& key : kKeys) {
+        std::visit(
+            [&](auto field) {
+                if (before.*field != after.*field) merged.*field = after.*field;
+            },
+            key.field);
     }
-    const std::string text = FormatSettings(settings);
-    bool written = WriteAll(fd, text.data(), text.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    if (!written) error = SystemError("cannot write", temporary);
-    if (::close(fd) != 0 && written) {
-        error = SystemError("cannot write", temporary);
-        written = false;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = SystemError("cannot replace", path);
-        written = false;
-    }
-    if (!written) ::unlink(temporary.c_str());
-    return written;
+    return WriteSettingsFile(path, merged, error);
 }
 
 }  // namespace app

@@ -31,10 +31,17 @@ std::string FormatSettings(const Settings& settings);
 std::string SettingsPath(const char* xdgConfigHome, const char* home);
 
 // The settings in the file at `path`. A missing file gives the defaults quietly; a damaged or foreign one
-// gives the defaults and one line on standard error.
+// gives the defaults and one line on standard error, and a damaged regular file is first renamed to
+// "settings.bad-<date>-<time>" beside it (said on the same line), so that the next change does not lose it.
+// Unfinished files that writes killed in the middle left beside it are removed first.
 Settings LoadSettings(const std::string& path);
 // Writes the file atomically: a new file beside it, flushed to disk, renamed over it; the folder is made when
 // needed. Returns false with the reason in `error`; the file as it was stays then.
 bool SaveSettings(const std::string& path, const Settings& settings, std::string& error);
+// Writes what changed from `before` to `after` into the file as it is now, keeping every other key as the
+// file has it, so that two games sharing the file never undo each other's choices. Without a settings file
+// (or with a damaged one, kept aside as at loading) the other keys are those of `before`.
+bool SaveSettingsChange(const std::string& path, const Settings& before, const Settings& after,
+                        std::string& error);
 
 }  // namespace app

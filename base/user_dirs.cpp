@@ -10,11 +10,14 @@
 #endif
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "base/files.h"
 
 namespace platform_detail {
 namespace {
+
+// The desktop writes a few lines; a larger file is not one of its.
+constexpr std::uint64_t kLargestUserDirsFile = 64 * 1024;
 
 bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
@@ -78,8 +81,10 @@ std::string PicturesFolder(const char* xdgConfigHome, const char* home, const ch
         config = std::filesystem::path(home) / ".config";
     }
     if (!config.empty()) {
-        std::ifstream in(config / "user-dirs.dirs", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Without blocking and only a small regular file: a FIFO in its place would freeze the game at F12,
+        // and a link to /dev/zero would be read for ever.
+        const files::ReadResult read = files::ReadFile(config / "user-dirs.dirs", {kLargestUserDirsFile});
+        const std::string text = read.status == files::ReadStatus::Ok ? read.bytes : std::string();
         const std::string folder = UserDirFromText(text, "XDG_PICTURES_DIR", IsAbsolute(home) ? home : "");
         if (!folder.empty()) return folder;
     }

@@ -12,8 +12,9 @@ namespace platform_detail {
 std::string UserDirFromText(const std::string& text, const std::string& name, const std::string& home);
 
 // Where screenshots go: XDG_PICTURES_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (by default
-// ~/.config/user-dirs.dirs), else the environment's $XDG_PICTURES_DIR when it is absolute, else ~/Pictures.
-// Arguments are the environment's values (null when unset). Empty when none can be formed.
+// ~/.config/user-dirs.dirs; read only when it is a regular file of at most 64 KiB, never blocking), else the
+// environment's $XDG_PICTURES_DIR when it is absolute, else ~/Pictures. Arguments are the environment's
+// values (null when unset). Empty when none can be formed.
 std::string PicturesFolder(const char* xdgConfigHome, const char* home, const char* xdgPicturesDir);
 
 // Where the system names the player's pictures folder itself (Windows' Pictures known folder); empty where

@@ -1,46 +1,42 @@
-// The save reader through a continued game: the input is put in place as save.dat, a Stage continues from it
-// and plays a few frames with clicks. Bytes after the record, which the game never reads, steer the clicks.
+// The save record's reader: any bytes are either refused with a reason or read into a record that writes
+// back to the same meaningful bytes and reads back to the same record. No file and no world: the record is
+// plain data, applied to the world in a separate step.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "fuzz/harness.h"
-#include "render/render.h"
-#include "stage/stage.h"
-#include "ui/frame_input.h"
+#include "stage/save_record.h"
 
 namespace {
 
-constexpr std::size_t kRecordSize = 1396;
-constexpr int kFrames = 24;
+using save_record::kRecordSize;
+using save_record::kSceneNameSize;
 
-// Where the clicks go when the input does not say: the save icon, the item window, exits at the edges and
-// the middle of the scene.
-constexpr int kPlaces[][2] = {{765, 35}, {30, 30}, {400, 300}, {10, 300}, {790, 300}, {400, 590}, {200, 450}};
+void Check(bool holds) {
+    if (!holds) std::abort();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::StartOnce();
-    fuzz::PutFile("save.dat", data, size);
-    {
-        Stage stage(1);
-        const std::uint8_t* steer = size > kRecordSize ? data + kRecordSize : nullptr;
-        const std::size_t steps = steer != nullptr ? (size - kRecordSize) / 2 : 0;
-        FrameInput input;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            const std::size_t i = static_cast<std::size_t>(frame / 2);
-            if (i < steps) {
-                input.x = steer[2 * i] * 800 / 256;
-                input.y = steer[2 * i + 1] * 600 / 256;
-            } else {
-                input.x = kPlaces[i % std::size(kPlaces)][0];
-                input.y = kPlaces[i % std::size(kPlaces)][1];
-            }
-            ApplyClickRule(input, frame % 2 == 0);
-            ClearDrawTarget();  // as the frame loop does before every frame
-            stage.update(input);
-            stage.draw(input);
-        }
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string why;
+    const auto record = save_record::ParseRecord(bytes, &why);
+    if (!record) {
+        Check(!why.empty());
+        return 0;
     }
-    fuzz::ReleaseAll();
+    Check(size >= kRecordSize && record->scene.size() < kSceneNameSize);
+    const std::string written = save_record::WriteRecord(*record);
+    Check(written.size() == kRecordSize);
+    // The name up to its zero byte, then zero bytes; the flags exactly as read; nothing after the record.
+    Check(written.compare(0, record->scene.size(), bytes.substr(0, record->scene.size())) == 0);
+    Check(written.find_first_not_of('\0', record->scene.size()) >= kSceneNameSize);
+    Check(std::memcmp(written.data() + kSceneNameSize, data + kSceneNameSize, kRecordSize - kSceneNameSize) ==
+          0);
+    Check(save_record::ParseRecord(written) == record);
     return 0;
 }

@@ -1,15 +1,9 @@
 #include "stage/save_location.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "base/files.h"
 #include "stage/save_file.h"
 
 namespace save_location {
@@ -20,15 +14,35 @@ std::string& StoredPath() {
     return path;
 }
 
-// The open folder whose lock this game holds, or -1.
-int& HeldFolder() {
-    static int fd = -1;
-    return fd;
+files::FileLock& Lock() {
+    static files::FileLock lock;
+    return lock;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? "." : folder.string();
+files::Path FolderOf(const std::string& path) {
+    const files::Path folder = files::PathFromUtf8(path).parent_path();
+    return folder.empty() ? files::Path(".") : folder;
+}
+
+void Report(const std::string& what) {
+    std::fprintf(stderr, "mirelunde: %s\n", what.c_str());
+}
+
+// Takes the lock file in the folder, which must exist.
+Claim TakeLock() {
+    std::string error;
+    switch (Lock().take(files::PathFromUtf8(LockFileOf(Path())), error)) {
+        case files::FileLock::Claim::Held:
+            break;
+        case files::FileLock::Claim::Busy:
+            return Claim::Busy;
+        case files::FileLock::Claim::Unavailable:
+            Report("the save folder cannot be held for this game: " + error);
+            return Claim::Unavailable;
+    }
+    // No other game writes here now: what a killed one left is stale, however young.
+    save_file::RemoveLeftoverTemporaries(Path());
+    return Claim::Held;
 }
 
 }  // namespace
@@ -42,45 +56,48 @@ const std::string& Path() {
     return StoredPath();
 }
 
+std::string LockFileOf(const std::string& path) {
+    return files::Utf8(files::PathFromUtf8(path).parent_path() / "mirelunde.lock");
+}
+
 bool Exists() {
-    struct stat st {};
-    return ::stat(Path().c_str(), &st) == 0;
+    return files::Exists(files::PathFromUtf8(Path()));
 }
 
 bool EnsureFolder() {
-    const std::filesystem::path folder = std::filesystem::path(Path()).parent_path();
-    if (folder.empty()) return true;
-    std::error_code error;
-    const bool made = std::filesystem::create_directories(folder, error);
-    if (!error) {
-        // A folder made by this save is taken for this game, as the start-up would have taken it.
-        if (made) ClaimFolder();
-        return true;
+    const files::Path folder = files::PathFromUtf8(Path()).parent_path();
+    if (folder.empty() || files::IsFolder(folder)) return true;
+    if (const files::Result made = files::MakePrivateFolder(folder); !made) {
+        Report("cannot create the save folder: " + made.error);
+        return false;
     }
-    std::fprintf(stderr, "mirelunde: cannot create the save folder %s: %s\n", folder.c_str(),
-                 error.message().c_str());
-    return false;
+    // A folder made again by this save is taken for this game, as at the start. The lock on the file that
+    // went with the old folder holds nothing any more.
+    ReleaseFolder();
+    if (TakeLock() == Claim::Busy) {
+        Report("the game was not saved: another mirelunde is running with this save folder (" +
+               files::Utf8(folder) + ")");
+        return false;
+    }
+    return true;
 }
 
 Claim ClaimFolder() {
-    if (HeldFolder() >= 0) return Claim::Held;
-    const int fd = ::open(FolderOf(Path()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Claim::Unavailable;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        ::close(fd);
-        return busy ? Claim::Busy : Claim::Unavailable;
+    if (Lock().held()) return Claim::Held;
+    // Made at once, also on a first play, so that a second game started before the first save is refused
+    // like any other.
+    const files::Path folder = files::PathFromUtf8(Path()).parent_path();
+    if (!folder.empty()) {
+        if (const files::Result made = files::MakePrivateFolder(folder); !made) {
+            Report("cannot create the save folder: " + made.error);
+            return Claim::Unavailable;
+        }
     }
-    HeldFolder() = fd;
-    // No other game writes here now: what a killed one left is stale.
-    save_file::RemoveLeftoverTemporaries(Path());
-    return Claim::Held;
+    return TakeLock();
 }
 
 void ReleaseFolder() {
-    if (HeldFolder() < 0) return;
-    ::close(HeldFolder());
-    HeldFolder() = -1;
+    Lock().release();
 }
 
 }  // namespace save_location

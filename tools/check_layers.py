@@ -47,7 +47,7 @@ ROOM_HEADERS = {
     "render": {"render.h": None, "testing.h": None, "frame.h": ("platform",)},
     "audio": {"audio.h": None, "testing.h": None, "device.h": ("platform",)},
     "base": {"base.h": None, "paths.h": None, "sjis.h": None, "testing.h": None, "handles.h": ("render", "audio"),
-             "user_dirs.h": ("platform",)},
+             "user_dirs.h": ("platform",), "files.h": None},
 }
 # Parts of a room that are kept apart inside it: the file never includes the headers listed.
 KEPT_APART = {

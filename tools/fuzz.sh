@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes what the game reads from outside (the save file through a continued game, PNG pictures, OGG sounds,
+# Fuzzes what the game reads from outside (the save record, PNG pictures, OGG sounds,
 # the event text box's scripts and whatever sits in a file's place) with libFuzzer, AddressSanitizer and UBSan, for
 # as long as asked.
 #
@@ -7,8 +7,7 @@
 #
 # Each target starts from its seed corpus in fuzz/corpus/ and the reproducers of fixed faults in
 # fuzz/regressions/, and keeps what it finds new in build-fuzz/corpus/. A crash, leak, hang or oversized
-# allocation is written to build-fuzz/findings/<target>/; the script then fails. Set MIRELUNDE_FUZZ_DATA to a
-# built data/ folder to fuzz the save file with the game's pictures and sounds (slower).
+# allocation is written to build-fuzz/findings/<target>/; the script then fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/save_file.h"
 #include "stage/save_location.h"
 #include "support/headless.h"
 
@@ -187,7 +188,6 @@ TEST(OldSave, OnlyARegularFileIsCopied) {
              fs::create_symlink(p.parent_path() / "private", p);
          }},
         {"a byte short", [](const fs::path& p) { WriteAll(p, Record("street").substr(1)); }},
-        {"a byte long", [](const fs::path& p) { WriteAll(p, Record("street") + "x"); }},
         {"64 KiB", [](const fs::path& p) { WriteAll(p, std::string(64 * 1024, 's')); }},
         {"no scene's name", [](const fs::path& p) { WriteAll(p, Record("kitchen")); }},
         {"owned by another user",
@@ -218,6 +218,42 @@ TEST(OldSave, OnlyARegularFileIsCopied) {
         app::CopyOldSave((dir.path() / "save.dat").string(), (dir.path() / "new/save.dat").string(), error),
         app::OldSaveCopy::Copied)
         << error;
+}
+
+TEST(OldSave, TheCopyAndTheContinueTakeTheSameSavesAndARefusalIsSaid) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"the record", Record("street"), true},
+        // Bytes after the record carry no meaning: the continue has always read the first 1,396.
+        {"four bytes more", Record("street") + "\x01\x02\x03\x04", true},
+        {"a byte short", Record("street").substr(1), false},
+        {"no scene's name", Record("kitchen"), false},
+        {"a whole record in over 64 KiB", Record("street") + std::string(64 * 1024, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path oldSave = dir.path() / "save.dat";
+        const fs::path newSave = dir.path() / "xdg/mirelunde/save.dat";
+        WriteAll(oldSave, c.bytes);
+        // Continued where it is, as from the save folder.
+        const save_file::Loaded continued = save_file::Load(oldSave.string());
+        EXPECT_EQ(continued.record.has_value(), c.restores) << c.name << ": " << continued.error;
+        std::string error;
+        const app::OldSaveCopy copy = app::CopyOldSave(oldSave.string(), newSave.string(), error);
+        EXPECT_EQ(copy, c.restores ? app::OldSaveCopy::Copied : app::OldSaveCopy::NothingToCopy) << c.name;
+        if (c.restores) {
+            EXPECT_EQ(ReadAll(newSave), c.bytes) << c.name << ": copied as it is";
+            EXPECT_EQ(error, "") << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(newSave)) << c.name;
+            EXPECT_NE(error.find(oldSave.string()), std::string::npos) << c.name << ": " << error;
+            EXPECT_EQ(error, continued.error) << c.name << ": the same reason on both paths";
+        }
+    }
 }
 
 TEST(DataFolder, TheCursorPictureMustBeAFile) {

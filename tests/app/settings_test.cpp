@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/headless.h"
 
@@ -202,6 +205,117 @@ TEST(Settings, SavingReplacesTheFileWholeAndLeavesNothingBeside) {
     EXPECT_FALSE(app::SaveSettings(blocked.string(), Settings{}, error));
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(blocked.parent_path()), fs::directory_iterator()), 1);
+}
+
+// What the settings file meets outside a single game: another game writing it too, a write killed half way,
+// a damaged file, and a file made to send escape sequences to the terminal.
+TEST(Settings, SharedKilledDamagedOrHostileFilesLoseNothingAndSendNothingRaw) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& settings)> run;
+        std::function<void(const fs::path& settings, const std::string& err)> check;
+    };
+    const auto old = [](const fs::path& file) {
+        std::ofstream(file) << "x";
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const auto keptAside = [](const fs::path& settings) {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(settings.parent_path())) {
+            if (entry.path().filename().string().rfind("settings.bad-", 0) == 0) kept.push_back(entry.path());
+        }
+        return kept;
+    };
+    const Case cases[] = {
+        {"two games change different keys",
+         [](const fs::path& settings) {
+             std::string error;
+             const Settings start = Make(false, true, false, 100, 0);
+             ASSERT_TRUE(app::SaveSettings(settings.string(), start, error)) << error;
+             // Both started from the same file; one mutes, then the other turns the volume down.
+             Settings muted = start;
+             muted.muted = true;
+             ASSERT_TRUE(app::SaveSettingsChange(settings.string(), start, muted, error)) << error;
+             Settings quieter = start;
+             quieter.volume = 40;
+             ASSERT_TRUE(app::SaveSettingsChange(settings.string(), start, quieter, error)) << error;
+         },
+         [](const fs::path& settings, const std::string&) {
+             Settings read;
+             std::string error;
+             ASSERT_TRUE(app::ParseSettings(ReadAll(settings), read, error)) << error;
+             EXPECT_EQ(read, Make(false, true, true, 40, 0)) << "the mute is kept";
+         }},
+        {"what killed writes left is removed at the next start",
+         [&](const fs::path& settings) {
+             std::ofstream(settings) << "mute=yes\n";
+             old(settings.parent_path() / "settings.tmp-4242-abcdefgh");
+             old(settings.parent_path() / "settings.Xk29aB");  // as earlier versions named them
+             old(settings.parent_path() / "settings.backup");  // the player's own
+             std::ofstream(settings.parent_path() / "settings.tmp-4243-writing") << "x";
+             EXPECT_TRUE(app::LoadSettings(settings.string()).muted);
+         },
+         [](const fs::path& settings, const std::string& err) {
+             const fs::path folder = settings.parent_path();
+             EXPECT_FALSE(fs::exists(folder / "settings.tmp-4242-abcdefgh"));
+             EXPECT_FALSE(fs::exists(folder / "settings.Xk29aB"));
+             EXPECT_TRUE(fs::exists(folder / "settings.backup"));
+             EXPECT_TRUE(fs::exists(folder / "settings.tmp-4243-writing"))
+                 << "another game may be writing it";
+             EXPECT_EQ(err, "");
+         }},
+        {"a damaged file is kept aside and the line says where",
+         [](const fs::path& settings) {
+             std::ofstream(settings) << "mute=yes\nvolume=loud\n";
+             EXPECT_EQ(app::LoadSettings(settings.string()), Settings{});
+         },
+         [&](const fs::path& settings, const std::string& err) {
+             const std::vector<fs::path> kept = keptAside(settings);
+             ASSERT_EQ(kept.size(), 1u);
+             EXPECT_EQ(ReadAll(kept[0]), "mute=yes\nvolume=loud\n");
+             EXPECT_FALSE(fs::exists(settings));
+             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+             EXPECT_EQ(err.rfind("mirelunde: settings ignored: ", 0), 0u) << err;
+             EXPECT_NE(err.find("kept as " + kept[0].string()), std::string::npos) << err;
+         }},
+        {"a file damaged while the game runs is kept aside before a change replaces it",
+         [](const fs::path& settings) {
+             std::ofstream(settings) << "[General]\n";
+             Settings muted;
+             muted.muted = true;
+             std::string error;
+             EXPECT_TRUE(app::SaveSettingsChange(settings.string(), Settings{}, muted, error)) << error;
+         },
+         [&](const fs::path& settings, const std::string& err) {
+             const std::vector<fs::path> kept = keptAside(settings);
+             ASSERT_EQ(kept.size(), 1u);
+             EXPECT_EQ(ReadAll(kept[0]), "[General]\n");
+             EXPECT_TRUE(app::LoadSettings(settings.string()).muted);
+             EXPECT_NE(err.find("kept as"), std::string::npos) << err;
+         }},
+        {"a value with escape sequences is shown escaped",
+         [](const fs::path& settings) {
+             std::ofstream(settings) << "volume=\x1b]0;owned\x07\x1b[2J\x9b"
+                                        "31m\n";
+             app::LoadSettings(settings.string());
+         },
+         [](const fs::path&, const std::string& err) {
+             EXPECT_EQ(err.find_first_of("\x1b\x07\x9b"), std::string::npos)
+                 << "no control byte reaches the terminal";
+             EXPECT_NE(err.find("volume cannot be '\\x1b]0;owned\\x07\\x1b[2J\\x9b31m'"), std::string::npos)
+                 << err;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        const fs::path settings = dir.path() / "mirelunde/settings";
+        fs::create_directories(settings.parent_path());
+        testing::internal::CaptureStderr();
+        c.run(settings);
+        const std::string err = testing::internal::GetCapturedStderr();
+        c.check(settings, err);
+    }
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "base/files.h"
 #include "support/headless.h"
 
 namespace {
@@ -116,7 +119,12 @@ TEST_F(Startup, AWholeRunWithoutASoundDeviceIsSilentAndPrintsNothing) {
     const Outcome o = run("--windowed", "SDL_VIDEODRIVER=dummy timeout --preserve-status -s INT 3");
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "") << "no ALSA messages, no missing file";
-    EXPECT_FALSE(fs::exists(dir.path() / "xdg/mirelunde")) << "the save folder is made only by a save";
+    // The save folder is made and held at the start, even with no save yet: nothing but its lock is in it.
+    std::vector<std::string> inFolder;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "xdg/mirelunde")) {
+        inFolder.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(inFolder, std::vector<std::string>{"mirelunde.lock"});
     EXPECT_FALSE(fs::exists(dir.path() / "config")) << "a mode given for one start changes no setting";
 }
 
@@ -152,9 +160,9 @@ TEST_F(Startup, ASecondGameOnTheSameSaveFolderStopsAndSaysWhy) {
     // Another game holds the save folder for as long as it runs.
     const fs::path saves = dir.path() / "saves";
     fs::create_directories(saves);
-    const int held = ::open(saves.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    auto held = std::make_unique<files::FileLock>();
+    std::string error;
+    ASSERT_EQ(held->take(saves / "mirelunde.lock", error), files::FileLock::Claim::Held) << error;
     const std::string arguments =
         "--windowed --datadir '" + fakeData() + "' --savedir '" + saves.string() + "'";
     const Outcome second = run(arguments, "SDL_AUDIODRIVER=dummy");
@@ -163,11 +171,73 @@ TEST_F(Startup, ASecondGameOnTheSameSaveFolderStopsAndSaysWhy) {
               std::string::npos)
         << second.err;
     EXPECT_EQ(second.err.find("no display"), std::string::npos) << "it stops before opening a window";
-    ::close(held);
+    held.reset();
     // Once the other game is gone, it goes on (here to the missing display).
     const Outcome alone = run(arguments, "SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(alone.err.find("another mirelunde"), std::string::npos) << alone.err;
     EXPECT_NE(alone.err.find("no display"), std::string::npos) << alone.err;
+}
+
+TEST_F(Startup, OnAFirstPlayTheSecondGameIsRefusedAtTheStartToo) {
+    if (!fs::exists(fs::path(MIRELUNDE_GAME_PROGRAM).parent_path() / "data/image/system/icon.png")) {
+        GTEST_SKIP() << "the game's data is not built";
+    }
+    // No save folder yet: the first game makes it and holds it from its start, before any save.
+    const fs::path folder = dir.path() / "xdg/mirelunde";
+    ASSERT_FALSE(fs::exists(folder));
+    const fs::path firstStatus = dir.path() / "first-status";
+    const std::string first =
+        "cd '" + dir.path().string() + "' && (env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
+        (dir.path() / "xdg").string() + "' XDG_CONFIG_HOME='" + (dir.path() / "config").string() +
+        "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -s INT 6 '" +
+        MIRELUNDE_GAME_PROGRAM + "' --windowed > first-out 2> first-err < /dev/null; echo $? > '" +
+        firstStatus.string() + "') &";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    const auto waitFor = [](const fs::path& path) {
+        for (int i = 0; i < 200 && !fs::exists(path); ++i) ::usleep(50 * 1000);
+        return fs::exists(path);
+    };
+    EXPECT_TRUE(waitFor(folder / "mirelunde.lock")) << "the first game holds the folder at its start";
+    const Outcome second =
+        run("--windowed", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -s INT 2");
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find("another mirelunde is running with this save folder (" + folder.string() + ")"),
+              std::string::npos)
+        << second.err;
+    ASSERT_TRUE(waitFor(firstStatus));
+    EXPECT_EQ(ReadAll(firstStatus), "0\n") << ReadAll(dir.path() / "first-err");
+}
+
+TEST_F(Startup, NobodyElseCanHoldTheSaveFolder) {
+    // Anybody who could open the folder could once lock it: it keeps the game from starting no longer.
+    const fs::path saves = dir.path() / "xdg/mirelunde";
+    fs::create_directories(saves);
+    const int folder = ::open(saves.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    const Outcome o = run("--windowed --datadir '" + fakeData() + "'", "SDL_AUDIODRIVER=dummy");
+    ::close(folder);
+    EXPECT_EQ(o.err.find("another mirelunde"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
+    // A folder the game makes is the player's alone, and so is the lock file in it.
+    fs::remove_all(saves);
+    run("--windowed --datadir '" + fakeData() + "'", "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(fs::status(saves).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(saves / "mirelunde.lock").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    if (::geteuid() != 0) return;
+    // Tried as another user where the test can be one: the lock file cannot be opened at all.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        const int forWriting = ::open((saves / "mirelunde.lock").c_str(), O_RDWR);
+        const int forReading = ::open((saves / "mirelunde.lock").c_str(), O_RDONLY);
+        ::_exit(forWriting < 0 && forReading < 0 && errno == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user could open the lock file";
 }
 
 TEST_F(Startup, AClosedPipeOnStandardOutputLosesTheTextNotTheGame) {

@@ -5,6 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "support/headless.h"
 
@@ -88,5 +95,36 @@ TEST(PlatformUserDirs, UserDirsFileComesBeforeTheEnvironmentAndHomePictures) {
         EXPECT_EQ(PicturesFolder(c.configHome, c.home, c.environment), c.expected) << c.what;
     }
 }
+
+#ifndef _WIN32
+// A file that blocks or never ends where user-dirs.dirs should be is passed over at once for the next place:
+// a FIFO without a writer held an ordinary open for ever, a link to /dev/zero was read until memory ran out.
+TEST(PlatformUserDirs, AUserDirsFileThatIsNoFileIsPassedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> place;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a file of 1 MiB",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << std::string(1 << 20, '#') << "\nXDG_PICTURES_DIR=\"/huge\"\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        test_support::TempDir dir;
+        const std::string home = dir.file("home");
+        std::filesystem::create_directories(home + "/.config");
+        c.place(home + "/.config/user-dirs.dirs");
+        ::alarm(20);  // a read that blocks fails the test instead of holding it
+        EXPECT_EQ(PicturesFolder(nullptr, home.c_str(), nullptr), home + "/Pictures") << c.what;
+        EXPECT_EQ(PicturesFolder(nullptr, home.c_str(), "/env"), "/env") << c.what;
+        ::alarm(0);
+    }
+}
+#endif
 
 }  // namespace

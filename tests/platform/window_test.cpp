@@ -3,10 +3,13 @@
 // screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -435,6 +438,28 @@ TEST_F(PlatformWindow, ScreenshotGoesToThePicturesFolderTheDesktopNames) {
     EXPECT_EQ(FilesIn(directory() / "\u753b\u50cf").size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(directory() / "from-environment"));
     EXPECT_FALSE(std::filesystem::exists(directory() / "Pictures"));
+}
+
+TEST_F(PlatformWindow, AUserDirsFileThatBlocksOrNeverEndsLeavesTheScreenshotInHomePictures) {
+    const auto config = directory() / "config";
+    std::filesystem::create_directories(config);
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.string());
+    ScopedEnv home("HOME", directory().string());
+    ScopedEnv unset("XDG_PICTURES_DIR", "");
+    const std::function<void(const std::filesystem::path&)> places[] = {
+        [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+    };
+    int expected = 0;
+    for (const auto& place : places) {
+        std::filesystem::remove(config / "user-dirs.dirs");
+        place(config / "user-dirs.dirs");
+        ::alarm(20);  // a frozen F12 fails the test instead of holding it
+        Tap(kF12);
+        ASSERT_EQ(PumpMessages(), 0);
+        ::alarm(0);
+        EXPECT_EQ(FilesIn(directory() / "Pictures").size(), static_cast<size_t>(++expected));
+    }
 }
 
 constexpr int kMinus = 12;

@@ -211,9 +211,15 @@ TEST_F(SaveSharing, TheSaveFolderIsHeldByOneGameAtATime) {
     EXPECT_EQ(claimInAnotherProcess(), save_location::Claim::Busy);
     save_location::ReleaseFolder();
     EXPECT_EQ(claimInAnotherProcess(), save_location::Claim::Held);
-    // A folder that does not exist yet cannot be held; the first save makes it and takes it.
+    // A folder that does not exist yet is made, readable by the player alone, and held at once.
     save_location::SetPath((directory() / "later/save.dat").string());
-    EXPECT_EQ(save_location::ClaimFolder(), save_location::Claim::Unavailable);
+    EXPECT_EQ(save_location::ClaimFolder(), save_location::Claim::Held);
+    EXPECT_EQ(fs::status(directory() / "later").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(claimInAnotherProcess(), save_location::Claim::Busy);
+    // Deleted while the game runs, the folder is made again by the next save and held again.
+    save_location::ReleaseFolder();
+    ASSERT_EQ(save_location::ClaimFolder(), save_location::Claim::Held);
+    fs::remove_all(directory() / "later");
     clickSave(stage);
     EXPECT_TRUE(fs::exists(directory() / "later/save.dat"));
     EXPECT_EQ(claimInAnotherProcess(), save_location::Claim::Busy);
