@@ -64,19 +64,9 @@ add_custom_command(OUTPUT ${font_outputs}
     VERBATIM)
 add_custom_target(fonts ALL DEPENDS ${font_outputs})
 
-# The save, the settings and the old-save copy make a few POSIX file calls; on Windows they go through a small
-# bridge to the wide file APIs.
-target_sources(mirelunde_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/windows-posix/posix_bridge.cpp)
-set(posix_sources app/settings.cpp app/locations.cpp stage/save_file.cpp stage/save_location.cpp)
-foreach(source IN LISTS posix_sources)
-    set_property(SOURCE ${PROJECT_SOURCE_DIR}/${source} APPEND PROPERTY COMPILE_OPTIONS
-        -include ${CMAKE_CURRENT_LIST_DIR}/windows-posix/posix_bridge.h
-        -isystem ${CMAKE_CURRENT_LIST_DIR}/windows-posix)
-endforeach()
-
 # The tests under Wine: each test program sees setenv and unsetenv; the sources below are left out, each for
 # what Windows does not have.
-set(MIRELUNDE_WINDOWS_TEST_HEADER ${CMAKE_CURRENT_LIST_DIR}/windows-posix/test_env.h)
+set(MIRELUNDE_WINDOWS_TEST_HEADER ${CMAKE_CURRENT_LIST_DIR}/windows_test_env.h)
 set(MIRELUNDE_WINDOWS_SKIPPED_TESTS
     # starts the game as a child process and waits for it with fork() and waitpid()
     /app/startup_test\\.cpp$

@@ -1,7 +1,8 @@
 ; The game's installer: per user, without administrator rights, into %LOCALAPPDATA%\Programs\mirelunde.
 ; makensis -DVERSION=... -DSTAGE=<folder with the files> -DFILES=<installed.nsh> -DUNFILES=<uninstall.nsh>
 ;          -DICON=<mirelunde.ico> -DOUTFILE=<setup.exe> mirelunde.nsi
-Unicode true
+; A 64-bit installer, as the game is: it also runs where no 32-bit Windows programs can.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 !include "MUI2.nsh"

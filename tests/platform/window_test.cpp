@@ -440,6 +440,7 @@ TEST_F(PlatformWindow, ScreenshotGoesToThePicturesFolderTheDesktopNames) {
     EXPECT_FALSE(std::filesystem::exists(directory() / "Pictures"));
 }
 
+#ifndef _WIN32  // FIFOs and alarm(); Windows has neither, nor a user-dirs file
 TEST_F(PlatformWindow, AUserDirsFileThatBlocksOrNeverEndsLeavesTheScreenshotInHomePictures) {
     const auto config = directory() / "config";
     std::filesystem::create_directories(config);
@@ -461,6 +462,7 @@ TEST_F(PlatformWindow, AUserDirsFileThatBlocksOrNeverEndsLeavesTheScreenshotInHo
         EXPECT_EQ(FilesIn(directory() / "Pictures").size(), static_cast<size_t>(++expected));
     }
 }
+#endif
 
 constexpr int kMinus = 12;
 constexpr int kEquals = 13;

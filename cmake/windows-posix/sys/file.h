@@ -1,2 +1,0 @@
-// flock() comes from posix_bridge.h on Windows.
-#pragma once
