@@ -61,10 +61,16 @@ done
 # The installed game in a window; the title is shot from the screen, and must not be black.
 shot="$build/title-wine.png"
 rm -f "$shot"
+# A first start in a fresh prefix can take a while: the screen is shot every few seconds until the title is
+# on it, for a minute at most.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    SDL_AUDIODRIVER=dummy "$1" "$2/mirelunde.exe" --windowed --remember &
-    sleep 15
-    import -window root "$3"
+    SDL_AUDIODRIVER=dummy "$1" "$2/mirelunde.exe" --windowed --remember 2>"$3.log" &
+    for attempt in $(seq 12); do
+        sleep 5
+        import -window root "$3"
+        mean="$(convert "$3" -colorspace Gray -format "%[fx:mean]" info:)"
+        awk -v m="$mean" "BEGIN { exit !(m > 0.02) }" && break
+    done
     "$4" -k' shot "$wine" "$installed" "$shot" "$wineserver" || true
 "$wineserver" -w || true
 if [ ! -f "$shot" ]; then
@@ -103,7 +109,9 @@ sleep 2
 [ ! -e "$shortcut" ] || fail "the Start menu entry is left"
 ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the Apps & features entry is left"
 left="$(cd "$roaming" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
-[ "$left" = "./save.dat ./settings " ] || fail "AppData\\Roaming\\mirelunde holds '$left', not the save and settings alone"
+# (mirelunde.lock is the save folder's lock file, the game's own.)
+[ "$left" = "./mirelunde.lock ./save.dat ./settings " ] ||
+    fail "AppData\\Roaming\\mirelunde holds '$left', not the save and settings alone"
 
 echo "wine test: $([ $status -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - started)) s"
 exit $status
