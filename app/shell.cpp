@@ -97,8 +97,11 @@ int FindWhatTheGameNeeds(const Options& options) {
                                  fontFolders.empty() ? TextUtf8("error.no_font_folders") : fontFolders));
     }
 
+    const std::string systemFolder = SystemGameFolder();
     const std::string saveFolder =
-        SaveFolder(options.saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        options.saveDir.empty() && !systemFolder.empty()
+            ? systemFolder
+            : SaveFolder(options.saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     // Without a home folder save.dat stays in the working directory, as before.
     const std::string savePath =
         saveFolder.empty() ? "save.dat" : (std::filesystem::path(saveFolder) / "save.dat").string();
@@ -215,7 +218,10 @@ void ShutDown() {
 int Run(int argc, char** argv) {
     // Standard output may be a pipe that is closed early (the game piped into a pager that was quit): a line
     // that cannot be written is lost, and the game goes on.
+#ifdef SIGPIPE  // Windows has no such signal: a write there just fails
     std::signal(SIGPIPE, SIG_IGN);
+#endif
+    StartMessageLog(SystemGameFolder());
     Options options;
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), options, error)) {
@@ -243,7 +249,10 @@ int Run(int argc, char** argv) {
 
     if (const int status = FindWhatTheGameNeeds(options); status != 0) return status;
     // The remembered choices; the question is asked, or not, as they and the command line say.
-    const std::string settingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::string systemFolder = SystemGameFolder();
+    const std::string settingsPath = !systemFolder.empty()
+                                         ? systemFolder + "/settings"
+                                         : SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const Settings saved = settingsPath.empty() ? Settings{} : LoadSettings(settingsPath);
     Settings settings = saved;
     // The language: the one given now, which is remembered, else the one remembered.

@@ -34,3 +34,11 @@ bool PathExists(const char* path);
 void SetDataFolder(const char* folder);
 // The running executable's folder (with a trailing slash), or empty when it cannot be told.
 std::string ExecutableFolder();
+// The folder this system keeps a program's own files for the player in, where it has one: on Windows
+// %APPDATA%\mirelunde (the save, the settings and the message log). Empty elsewhere, where the XDG folders
+// are used.
+std::string SystemGameFolder();
+// On a system whose windowed programs have no standard error (Windows), sends what the game writes there to
+// mirelunde.log in `folder` instead, written anew each run. Does nothing elsewhere, or when standard error
+// goes somewhere already.
+void StartMessageLog(const std::string& folder);

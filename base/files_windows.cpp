@@ -8,6 +8,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// windows.h names its ReplaceFileW so; the layer's own ReplaceFile keeps its name.
+#undef ReplaceFile
 
 #include <algorithm>
 #include <random>

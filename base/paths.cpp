@@ -2,7 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -13,9 +18,42 @@
 namespace platform_detail {
 namespace {
 
+#ifdef _WIN32
+// Paths are UTF-8 inside the game; Windows takes them as UTF-16, so that any user folder works.
+std::wstring Wide(const std::string& path) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    return wide;
+}
+
+using Status = struct _stat64;
+int StatPath(const std::string& path, Status* st) {
+    return ::_wstat64(Wide(path).c_str(), st);
+}
+int FileStatus(int fd, Status* st) {
+    return ::_fstat64(fd, st);
+}
+// Read in binary, never inherited by another program.
+int OpenForReading(const std::string& path) {
+    return ::_wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+#else
+using Status = struct stat;
+int StatPath(const std::string& path, Status* st) {
+    return ::stat(path.c_str(), st);
+}
+int FileStatus(int fd, Status* st) {
+    return ::fstat(fd, st);
+}
+int OpenForReading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+#endif
+
 bool Exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    Status st;
+    return StatPath(path, &st) == 0;
 }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
@@ -83,10 +121,10 @@ int OpenDataFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t*
     // Never blocking: a FIFO without a writer would hold the game forever. Only a regular file is read; a
     // folder, a device (a link to /dev/zero never ends) or a FIFO is refused at once, as is anything larger
     // than the caller's kind of file can be.
-    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenForReading(ResolvePath(path));
     if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+    Status st;
+    if (FileStatus(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
         static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return -1;
@@ -125,8 +163,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxB
 
 bool PathExists(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    struct stat st;
-    return ::stat(platform_detail::ResolvePath(path).c_str(), &st) == 0;
+    return platform_detail::Exists(platform_detail::ResolvePath(path));
 }
 
 bool WriteAll(int fd, const void* bytes, std::size_t size) {

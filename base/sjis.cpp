@@ -1,10 +1,17 @@
 // Shift_JIS conversion through iconv's code page 932, which matches the bytes the game's texts use. The
 // browser build's C library knows no code page 932; its SHIFT_JIS gives the same bytes for every character
-// the game writes (checked character by character by the browser build's tests).
+// the game writes (checked character by character by the browser build's tests). Windows has no iconv: there
+// the system's own code page 932 converts, one character at a time, so that a character it cannot convert is
+// replaced exactly as iconv's is.
 #include "base/sjis.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -12,12 +19,13 @@
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
 constexpr const char* kCodePage = "SHIFT_JIS";
-#else
+#elif !defined(_WIN32)
 constexpr const char* kCodePage = "CP932";
 #endif
 
+#ifndef _WIN32
 // Converts with iconv; on a sequence the target cannot hold, skips `skip(input)` bytes and writes
 // `substitute`.
 template <typename Skip>
@@ -47,6 +55,7 @@ std::string Convert(const char* to, const char* from, std::string_view input, st
     iconv_close(cd);
     return out;
 }
+#endif
 
 size_t Utf8Length(std::string_view s) {
     auto lead = static_cast<unsigned char>(s[0]);
@@ -57,8 +66,70 @@ size_t Utf8Length(std::string_view s) {
     return i;
 }
 
+#ifdef _WIN32
+// One character (1 to 4 bytes) from `from` to `to` through UTF-16, strictly: false when it has no form there.
+bool ConvertOne(UINT from, UINT to, std::string_view in, std::string& out) {
+    wchar_t wide[4];
+    const int n =
+        MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, in.data(), static_cast<int>(in.size()), wide, 4);
+    if (n <= 0) return false;
+    char bytes[16];
+    BOOL usedDefault = FALSE;
+    const int m = WideCharToMultiByte(to, to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, n, bytes,
+                                      sizeof bytes, nullptr, to == CP_UTF8 ? nullptr : &usedDefault);
+    if (m <= 0 || usedDefault) return false;
+    out.append(bytes, static_cast<size_t>(m));
+    return true;
+}
+
+// Windows' code page 932 also gives the bytes 0x80, 0xA0 and 0xFD to 0xFF characters of their own, which
+// iconv's has not: they are left out here as there.
+bool IsBareByte(const std::string& bytes) {
+    if (bytes.size() != 1) return false;
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
+}
+
+// The length of the Shift_JIS character at the start of `s`: 2 after a lead byte, else 1.
+size_t SjisLength(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    return s.size() >= 2 && ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
+}
+#endif
+
 }  // namespace
 
+#ifdef _WIN32
+std::string ToSjis(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    while (!utf8.empty()) {
+        const size_t n = std::min(utf8.size(), Utf8Length(utf8));
+        std::string bytes;
+        out.append(ConvertOne(CP_UTF8, 932, utf8.substr(0, n), bytes) && !IsBareByte(bytes)
+                       ? bytes
+                       : "\x81\x48");  // "？"
+        utf8.remove_prefix(n);
+    }
+    return out;
+}
+
+std::string SjisToUtf8(std::string_view sjis) {
+    std::string out;
+    out.reserve(sjis.size() * 2);
+    while (!sjis.empty()) {
+        const size_t n = SjisLength(sjis);
+        if (!IsBareByte(std::string(sjis.substr(0, 1))) && ConvertOne(932, CP_UTF8, sjis.substr(0, n), out)) {
+            sjis.remove_prefix(n);
+        } else {
+            // As iconv does: the replacement character, then on after the first byte.
+            out.append("\xEF\xBF\xBD");
+            sjis.remove_prefix(1);
+        }
+    }
+    return out;
+}
+#else
 std::string ToSjis(std::string_view utf8) {
     return Convert(kCodePage, "UTF-8", utf8, "\x81\x48", Utf8Length);  // "？"
 }
@@ -66,6 +137,7 @@ std::string ToSjis(std::string_view utf8) {
 std::string SjisToUtf8(std::string_view sjis) {
     return Convert("UTF-8", kCodePage, sjis, "\xEF\xBF\xBD", [](std::string_view) { return size_t{1}; });
 }
+#endif
 
 const char* Sjis(std::string_view utf8) {
     static std::mutex mutex;

@@ -1,5 +1,14 @@
 #include "base/user_dirs.h"
 
+#include "base/base.h"
+
+#ifdef _WIN32
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstdio>
+#endif
+
 #include <filesystem>
 
 #include "base/files.h"
@@ -85,3 +94,63 @@ std::string PicturesFolder(const char* xdgConfigHome, const char* home, const ch
 }
 
 }  // namespace platform_detail
+
+#ifdef _WIN32
+namespace platform_detail {
+namespace {
+
+std::string KnownFolder(const KNOWNFOLDERID& id) {
+    PWSTR wide = nullptr;
+    std::string folder;
+    if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &wide) == S_OK) {
+        const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        if (n > 1) {
+            folder.resize(static_cast<size_t>(n));
+            WideCharToMultiByte(CP_UTF8, 0, wide, -1, folder.data(), n, nullptr, nullptr);
+            folder.resize(static_cast<size_t>(n - 1));
+        }
+    }
+    CoTaskMemFree(wide);
+    return folder;
+}
+
+}  // namespace
+
+}  // namespace platform_detail
+
+std::string SystemGameFolder() {
+    const std::string appData = platform_detail::KnownFolder(FOLDERID_RoamingAppData);
+    return appData.empty() ? std::string() : appData + "\\mirelunde";
+}
+
+void StartMessageLog(const std::string& folder) {
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (folder.empty() || (handle != nullptr && handle != INVALID_HANDLE_VALUE)) return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::u8path(folder), error);
+    const std::wstring log = (std::filesystem::u8path(folder) / "mirelunde.log").wstring();
+    if (_wfreopen(log.c_str(), L"w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+namespace platform_detail {
+
+std::string SystemPicturesFolder() {
+    return KnownFolder(FOLDERID_Pictures);
+}
+
+}  // namespace platform_detail
+#else
+std::string SystemGameFolder() {
+    return {};
+}
+
+void StartMessageLog(const std::string&) {}
+
+namespace platform_detail {
+
+std::string SystemPicturesFolder() {
+    return {};
+}
+
+}  // namespace platform_detail
+#endif

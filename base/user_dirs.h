@@ -17,4 +17,8 @@ std::string UserDirFromText(const std::string& text, const std::string& name, co
 // values (null when unset). Empty when none can be formed.
 std::string PicturesFolder(const char* xdgConfigHome, const char* home, const char* xdgPicturesDir);
 
+// Where the system names the player's pictures folder itself (Windows' Pictures known folder); empty where
+// PicturesFolder above decides.
+std::string SystemPicturesFolder();
+
 }  // namespace platform_detail

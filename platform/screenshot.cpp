@@ -4,6 +4,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -41,7 +46,17 @@ std::FILE* CreateNewFile(const std::filesystem::path& folder, std::filesystem::p
         std::string name = base;
         if (n > 1) name.append("_").append(std::to_string(n));
         path = folder / name.append(".png");
+#ifdef _WIN32
+        // The path as UTF-16, and created only when new (the C library here knows no "x").
+        const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            if (std::FILE* file = _fdopen(fd, "wb")) return file;
+            _close(fd);
+            return nullptr;
+        }
+#else
         if (std::FILE* file = std::fopen(path.c_str(), "wbx")) return file;
+#endif
         if (errno != EEXIST) return nullptr;
     }
     errno = EEXIST;
@@ -56,8 +71,12 @@ bool Fail(const std::string& what) {
 }  // namespace
 
 bool SaveScreenshot(std::string* savedPath) {
+    const std::string systemFolder = SystemPicturesFolder();
     const std::filesystem::path folder =
-        PicturesFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv("XDG_PICTURES_DIR"));
+        !systemFolder.empty()
+            ? std::filesystem::u8path(systemFolder)
+            : std::filesystem::path(PicturesFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
+                                                   std::getenv("XDG_PICTURES_DIR")));
     if (folder.empty()) return Fail("no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -104,7 +123,7 @@ bool SaveScreenshot(std::string* savedPath) {
     }, path.c_str());
     // clang-format on
 #endif
-    std::printf("mirelunde: screenshot saved to %s\n", path.c_str());
+    std::printf("mirelunde: screenshot saved to %s\n", path.string().c_str());
     std::fflush(stdout);
     return true;
 }

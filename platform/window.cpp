@@ -1,7 +1,7 @@
 // The window, frame presentation and pacing, window messages, the start-up question, and the headless mode
 // that tests and tools run in.
 #include <SDL.h>
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include <sys/prctl.h>
 #endif
 
@@ -319,9 +319,9 @@ std::string Utf8Title() {
 // Sleeps until a moment. The frame loop's thread asks the kernel for a timer slack of 1 µs instead of the
 // default 50 µs, so that one sleep wakes within a few tens of microseconds of the moment: a second sleep or a
 // busy wait at the end would cost more processor time than the precision is worth, as the schedule absorbs
-// small lateness anyway.
+// small lateness anyway. (On Windows SDL already sets the system timer to 1 ms.)
 void SleepUntil(Clock::time_point when) {
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     static const bool fineTimer = [] { return prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0; }();
     (void)fineTimer;
 #endif

@@ -400,7 +400,7 @@ void BeforeSurfaceChange(const Picture& surface) {
 // Gives the memory of released pictures back to the system, so that the process does not keep the high-water
 // mark of an earlier phase.
 void ReturnFreedMemory() {
-#ifndef __EMSCRIPTEN__
+#ifdef __GLIBC__
     malloc_trim(0);
 #endif
 }
@@ -411,7 +411,8 @@ void KeepLargeBlocksReturnable() {
     // A fixed threshold: pictures are mapped blocks of their own, returned to the system when released
     // (glibc would otherwise raise the threshold after the first such release and keep later pictures in the
     // heap).
-#ifndef __EMSCRIPTEN__  // the browser's memory is one growing heap with nothing to return
+#ifdef __GLIBC__  // the browser's memory is one growing heap with nothing to return; Windows' heap has no
+                  // such knob
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }

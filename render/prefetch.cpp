@@ -77,13 +77,18 @@ void platform_testing::WaitForDecoders() {
 
 #else
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform_detail {
 namespace {
@@ -156,8 +161,12 @@ class Decoders {
     }
 
     void run() {
+#ifdef _WIN32
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#else
         // Linux gives each thread its own nice value.
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
         for (;;) {
             std::shared_ptr<PictureSource> source;
             std::string file;

@@ -1,9 +1,12 @@
-// Fonts and text: the face is found with fontconfig, rendered with SDL_ttf and composed like any picture.
-// Rendered lines are cached per (font, text) as coverage alone and take their colour when drawn, because the
-// same lines are drawn frame after frame, also while they fade from one colour to another.
+// Fonts and text: the face is found with fontconfig (the browser and Windows builds carry their own),
+// rendered with SDL_ttf and composed like any picture. Rendered lines are cached per (font, text) as coverage
+// alone and take their colour when drawn, because the same lines are drawn frame after frame, also while they
+// fade from one colour to another.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+#define MIRELUNDE_CARRIED_FONTS 1
+#else
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -17,7 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/base.h"
 #include "base/handles.h"
+#include "base/paths.h"
 #include "base/sjis.h"
 #include "render/frame.h"
 #include "render/internal.h"
@@ -27,15 +32,17 @@
 namespace platform_detail {
 namespace {
 
+#ifdef MIRELUNDE_CARRIED_FONTS
+// The browser build carries the Mincho faces cut down to the characters the game draws, the Windows build the
+// whole faces in its data folder: the proportional one for the English texts' face and the fixed one for
+// every other name. No face of the machine is ever used, so that every player sees the same glyphs.
 #ifdef __EMSCRIPTEN__
-// The browser build carries the Mincho faces cut down to the characters the game draws: the proportional one
-// for the English texts' face and the fixed one for every other name.
-constexpr const char* kBrowserFont = "/font/mincho.ttf";
-constexpr const char* kBrowserProportionalFont = "/font/pmincho.ttf";
-using FcConfig = void;
+constexpr const char* kFontFolder = "/font";
+#else
+constexpr const char* kFontFolder = "data/font";
 #endif
-
-#ifndef __EMSCRIPTEN__
+using FcConfig = void;
+#else
 // Windows face names the game may ask for, mapped to free Japanese faces of the same style.
 constexpr const char* kAliases = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
@@ -129,14 +136,26 @@ bool FindFace(const std::string& sjisFace, FontFile& out) {
         out = it->second;
         return true;
     }
-#ifdef __EMSCRIPTEN__
-    const char* path = sjisFace == Sjis("ＭＳ Ｐ明朝") ? kBrowserProportionalFont : kBrowserFont;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    out = FontFile{path, 0};
-    t.faces[sjisFace] = out;
-    return true;
+#ifdef MIRELUNDE_CARRIED_FONTS
+    const std::string name = sjisFace == Sjis("ＭＳ Ｐ明朝") ? "/pmincho.ttf" : "/mincho.ttf";
+    std::vector<std::string> candidates = {ResolvePath(kFontFolder + name)};
+#ifdef _WIN32
+    // Also the data folder beside the executable, or beside the folder it is in (the build folder, for the
+    // programs in its subfolders), whatever the working directory.
+    if (const std::string exe = ExecutableFolder(); !exe.empty()) {
+        candidates.push_back(exe + kFontFolder + name);
+        candidates.push_back(exe + "../" + kFontFolder + name);
+    }
+#endif
+    for (const std::string& path : candidates) {
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (file == nullptr) continue;
+        SDL_RWclose(file);
+        out = FontFile{path, 0};
+        t.faces[sjisFace] = out;
+        return true;
+    }
+    return false;
 #else
     if (t.config == nullptr) {
         t.config = FcInitLoadConfigAndFonts();
@@ -243,8 +262,8 @@ namespace {
 // sizes, so that a file name would read with spaces. Looked up in fontconfig's own configuration, where
 // sans-serif is not bent to a Japanese face by the game's aliases.
 bool FindLatinFace(FontFile& out) {
-#ifdef __EMSCRIPTEN__
-    // The browser build carries no such face; the notes use the game's own.
+#ifdef MIRELUNDE_CARRIED_FONTS
+    // The browser and Windows builds carry no such face; the notes use the game's own.
     (void)out;
     return false;
 #else
@@ -348,7 +367,7 @@ void ShutdownText() {
     t.noteFont = t.noteLatinFont = nullptr;
     if (t.ttfStarted) TTF_Quit();
     t.ttfStarted = false;
-#ifndef __EMSCRIPTEN__
+#ifndef MIRELUNDE_CARRIED_FONTS
     if (t.config != nullptr) FcConfigDestroy(t.config);
 #endif
     t.config = nullptr;
@@ -450,9 +469,9 @@ std::string JapaneseFontFile(const char* face, std::string& searched) {
     FontFile file;
     const bool found = FindFace(face != nullptr ? face : "", file);
     searched.clear();
-#ifdef __EMSCRIPTEN__
+#ifdef MIRELUNDE_CARRIED_FONTS
     (void)t;
-    searched = "/font";
+    searched = ResolvePath(kFontFolder);
     return found ? file.path : std::string();
 #else
     if (t.config != nullptr) {

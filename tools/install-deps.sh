@@ -3,8 +3,9 @@
 # with --package also what making the Debian packages needs; with --test also what the tests, the benchmarks
 # and the package checks need (the packaging set included, and debootstrap for the fresh-machine stage); with
 # --web also what the browser build and its tests need (emscripten, the source packages' tools, the font
-# subsetter, chromium, node and npm).
-# Usage: install-deps.sh [--package] [--test] [--web]
+# subsetter, chromium, node and npm); with --windows also what the Windows build, its installer and its tests
+# under Wine need.
+# Usage: install-deps.sh [--package] [--test] [--web] [--windows]
 set -euo pipefail
 
 packages=(
@@ -28,6 +29,10 @@ test_packages=(
 web_packages=(
     emscripten nodejs dpkg-dev python3 python3-brotli fonttools chromium librsvg2-bin zip
 )
+windows_packages=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev python3 icoutils nsis zip wine64
+    googletest xvfb imagemagick file
+)
 
 for option in "$@"; do
     case "$option" in
@@ -39,8 +44,9 @@ for option in "$@"; do
             # npm package would conflict with.
             command -v npm > /dev/null || packages+=(npm)
             ;;
+        --windows) packages+=("${windows_packages[@]}") ;;
         *)
-            echo "usage: $0 [--package] [--test] [--web]" >&2
+            echo "usage: $0 [--package] [--test] [--web] [--windows]" >&2
             exit 2
             ;;
     esac

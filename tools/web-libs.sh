@@ -20,61 +20,12 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 work="$cache/work-$stamp"
-mkdir -p "$work" "$prefix"
 log="$work/build.log"
+name=web-libs
+mkdir -p "$work"
 echo "web-libs: building the libraries into $prefix (log: $log)" >&2
-
-# A private apt configuration with deb-src entries for the Debian archives the machine already uses, so that the
-# machine's own sources stay as they are.
-apt_dir="$work/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-python3 - "$apt_dir/parts/source.sources" <<'PY'
-import glob, re, sys
-stanzas = []
-for name in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
-    for block in re.split(r"\n\s*\n", open(name).read()):
-        fields = dict(re.findall(r"^([A-Za-z-]+):\s*(.*)$", block, re.M))
-        if "deb" in fields.get("Types", "").split() and "debian" in fields.get("URIs", ""):
-            fields["Types"] = "deb-src"
-            stanzas.append("\n".join(f"{k}: {v}" for k, v in fields.items()))
-for name in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
-    try:
-        lines = open(name).read().splitlines()
-    except OSError:
-        continue
-    for line in lines:
-        match = re.match(r"^deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)$", line.strip())
-        if match and "debian" in match.group(2):
-            options = (match.group(1) or "").strip("[] \t")
-            stanza = f"Types: deb-src\nURIs: {match.group(2)}\nSuites: {match.group(3)}\nComponents: {match.group(4)}"
-            for option in options.split():
-                if option.startswith("signed-by="):
-                    stanza += "\nSigned-By: " + option.split("=", 1)[1]
-            stanzas.append(stanza)
-if not stanzas:
-    sys.exit("web-libs: no Debian archive found in the apt sources")
-open(sys.argv[1], "w").write("\n\n".join(stanzas) + "\n")
-PY
-: > "$apt_dir/sources.list"
-apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Dir::State::Status=/var/lib/dpkg/status")
-apt-get "${apt_options[@]}" update -qq >>"$log" 2>&1 || { echo "web-libs: apt-get update failed, see $log" >&2; exit 1; }
-
-# The newest version first; where a mirror does not serve its files (some serve no sources for the security
-# updates), the version of each suite in turn.
-suites="$(sed -n 's/^Suites: //p' "$apt_dir/parts/source.sources" | tr ' ' '\n' | grep -v -- '-security$' || true)"
-source_dir() {  # the unpacked tree of a source package: source_dir PACKAGE DIRECTORY-PREFIX
-    local fetched=""
-    find "$work" -maxdepth 1 -mindepth 1 -name "$2*" -exec rm -rf {} +  # a half-built tree from before
-    for wanted in "$1" $(for suite in $suites; do echo "$1/$suite"; done); do
-        if (cd "$work" && apt-get "${apt_options[@]}" source -qq "$wanted" >>"$log" 2>&1); then
-            fetched=yes
-            break
-        fi
-    done
-    [ -n "$fetched" ] || { echo "web-libs: apt-get source $1 failed, see $log" >&2; exit 1; }
-    find "$work" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1
-}
+# shellcheck source=tools/lib-sources.sh
+source "$here/lib-sources.sh"
 
 # The generated loaders run under node during configure checks.
 node_runner="$work/node"
@@ -90,27 +41,20 @@ cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAK
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$node_runner" \
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 
-# step NAME: true when NAME still has to be built (and says so); done NAME marks it built.
-step() {
-    [ -f "$prefix/.built-$1" ] && return 1
-    echo "web-libs: $1" >&2
-    echo "==== $1" >>"$log"
-}
-built() { touch "$prefix/.built-$1"; }
 cmake_build() {  # cmake_build SOURCE-DIR [cmake options...]
     local src="$1"
     shift
     emcmake cmake -S "$src" -B "$src/build-web" "${cmake_common[@]}" "$@" >>"$log" 2>&1 &&
         cmake --build "$src/build-web" -j"$jobs" >>"$log" 2>&1 &&
         cmake --install "$src/build-web" >>"$log" 2>&1 ||
-        { echo "web-libs: building $src failed, see $log" >&2; tail -n 30 "$log" >&2; exit 1; }
+        failed "$src"
 }
 
 if step zlib; then
     src="$(source_dir zlib zlib-)"
     (cd "$src" && CFLAGS="$cflags" emconfigure ./configure --static --prefix="$prefix" >>"$log" 2>&1 &&
         emmake make -j"$jobs" libz.a >>"$log" 2>&1 && emmake make install >>"$log" 2>&1) ||
-        { echo "web-libs: building zlib failed, see $log" >&2; tail -n 30 "$log" >&2; exit 1; }
+        failed zlib
     built zlib
 fi
 

@@ -192,7 +192,7 @@ TEST(Settings, SavingReplacesTheFileWholeAndLeavesNothingBeside) {
     }
     EXPECT_EQ(files, 1);
     struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ASSERT_EQ(::stat(path.string().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 
     // A folder that cannot be made: the reason is given.
@@ -248,7 +248,7 @@ TEST(Settings, SharedKilledDamagedOrHostileFilesLoseNothingAndSendNothingRaw) {
          }},
         {"what killed writes left is removed at the next start",
          [&](const fs::path& settings) {
-             std::ofstream(settings) << "mute=yes\n";
+             std::ofstream(settings, std::ios::binary) << "mute=yes\n";
              old(settings.parent_path() / "settings.tmp-4242-abcdefgh");
              old(settings.parent_path() / "settings.Xk29aB");  // as earlier versions named them
              old(settings.parent_path() / "settings.backup");  // the player's own
@@ -266,7 +266,7 @@ TEST(Settings, SharedKilledDamagedOrHostileFilesLoseNothingAndSendNothingRaw) {
          }},
         {"a damaged file is kept aside and the line says where",
          [](const fs::path& settings) {
-             std::ofstream(settings) << "mute=yes\nvolume=loud\n";
+             std::ofstream(settings, std::ios::binary) << "mute=yes\nvolume=loud\n";
              EXPECT_EQ(app::LoadSettings(settings.string()), Settings{});
          },
          [&](const fs::path& settings, const std::string& err) {
@@ -280,7 +280,7 @@ TEST(Settings, SharedKilledDamagedOrHostileFilesLoseNothingAndSendNothingRaw) {
          }},
         {"a file damaged while the game runs is kept aside before a change replaces it",
          [](const fs::path& settings) {
-             std::ofstream(settings) << "[General]\n";
+             std::ofstream(settings, std::ios::binary) << "[General]\n";
              Settings muted;
              muted.muted = true;
              std::string error;
@@ -295,8 +295,8 @@ TEST(Settings, SharedKilledDamagedOrHostileFilesLoseNothingAndSendNothingRaw) {
          }},
         {"a value with escape sequences is shown escaped",
          [](const fs::path& settings) {
-             std::ofstream(settings) << "volume=\x1b]0;owned\x07\x1b[2J\x9b"
-                                        "31m\n";
+             std::ofstream(settings, std::ios::binary) << "volume=\x1b]0;owned\x07\x1b[2J\x9b"
+                                                          "31m\n";
              app::LoadSettings(settings.string());
          },
          [](const fs::path&, const std::string& err) {

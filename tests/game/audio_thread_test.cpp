@@ -31,7 +31,7 @@ class AudioThread : public ::testing::Test {
 
     void SetUp() override {
         if (!std::filesystem::exists("data/BGM")) GTEST_SKIP() << "sounds not built";
-        std::filesystem::create_directory_symlink(dataDir, dir.path() / "data");
+        test_support::LinkFolder(dataDir, dir.path() / "data");
         cwd = std::make_unique<test_support::WorkingDirectory>(dir.path());
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform_testing::UseHeadless();

@@ -44,7 +44,7 @@ class Playthrough : public ::testing::Test {
     void SetUp() override {
         if (!std::filesystem::exists("data/image/object/entrance.png")) GTEST_SKIP() << "pictures not built";
         // Play in a fresh directory that sees the built data/, so the save file starts absent.
-        std::filesystem::create_directory_symlink(dataDir, dir.path() / "data");
+        test_support::LinkFolder(dataDir, dir.path() / "data");
         cwd = std::make_unique<test_support::WorkingDirectory>(dir.path());
         platform_testing::UseHeadless();
         platform_testing::ReleaseAllInput();

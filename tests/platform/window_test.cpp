@@ -386,7 +386,7 @@ TEST_F(PlatformWindow, F12AndAltSSaveTheShownPictureInThePicturesFolder) {
     const std::regex name(R"(mirelunde_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png)");
     for (const auto& file : files) {
         EXPECT_TRUE(std::regex_match(file.filename().string(), name)) << file;
-        const int shot = LoadPixelImage(file.c_str());
+        const int shot = LoadPixelImage(file.string().c_str());
         ASSERT_GT(shot, 0);
         int w = 0, h = 0, mismatches = 0;
         for (int y = 0; y < 600; ++y) {
@@ -442,6 +442,7 @@ TEST_F(PlatformWindow, ScreenshotGoesToThePicturesFolderTheDesktopNames) {
     EXPECT_FALSE(std::filesystem::exists(directory() / "Pictures"));
 }
 
+#ifndef _WIN32  // FIFOs and alarm(); Windows has neither, nor a user-dirs file
 TEST_F(PlatformWindow, AUserDirsFileThatBlocksOrNeverEndsLeavesTheScreenshotInHomePictures) {
     const auto config = directory() / "config";
     std::filesystem::create_directories(config);
@@ -463,6 +464,7 @@ TEST_F(PlatformWindow, AUserDirsFileThatBlocksOrNeverEndsLeavesTheScreenshotInHo
         EXPECT_EQ(FilesIn(directory() / "Pictures").size(), static_cast<size_t>(++expected));
     }
 }
+#endif
 
 constexpr int kMinus = 12;
 constexpr int kEquals = 13;
@@ -662,7 +664,7 @@ TEST_F(PlatformWindow, NotesAreShownOverThePictureForASecondAndNeverInIt) {
     // The screenshot itself does not hold its note.
     const auto shots = FilesIn(directory() / "shots");
     ASSERT_EQ(shots.size(), 1u);
-    const int shot = LoadPixelImage(shots[0].c_str());
+    const int shot = LoadPixelImage(shots[0].string().c_str());
     ASSERT_GT(shot, 0);
     int r = 0, g = 0, b = 0, a = 0;
     ASSERT_EQ(ReadPixel(shot, 790, 590, &r, &g, &b, &a), 0);

@@ -33,6 +33,22 @@ TempDir::TempDir() {
     }
 }
 
+void LinkFolder(const std::filesystem::path& target, const std::filesystem::path& link) {
+#ifdef _WIN32
+    std::filesystem::create_directory(link);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(target)) {
+        const std::filesystem::path mirrored = link / std::filesystem::relative(entry.path(), target);
+        if (entry.is_directory()) {
+            std::filesystem::create_directory(mirrored);
+        } else {
+            std::filesystem::create_hard_link(entry.path(), mirrored);
+        }
+    }
+#else
+    std::filesystem::create_directory_symlink(target, link);
+#endif
+}
+
 TempDir::~TempDir() {
     std::error_code ignored;
     // A test may have made files read-only; give them back before removing.

@@ -43,6 +43,10 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// Makes `link` show the folder `target`: a symbolic link, or on Windows (where making one needs a privilege)
+// the same tree of folders with each file hard-linked.
+void LinkFolder(const std::filesystem::path& target, const std::filesystem::path& link);
+
 // Runs the test body with the working directory switched to a directory, and back afterwards.
 class WorkingDirectory {
   public:
