@@ -159,7 +159,8 @@ stage_windows() {
     # ---- Windows (begin) ----
     # The Windows cross-build and its tests under Wine, by its own script where it is there.
     if [ -f tools/windows.sh ]; then
-        bash tools/windows.sh --test
+        # On the pictures and sounds that the quick stage built.
+        MIRELUNDE_NATIVE_BUILD="$PWD/build-test" WINDOWS_JOBS="$jobs" bash tools/windows.sh --test
     else
         echo "tools/windows.sh is not there: skipped"
     fi
