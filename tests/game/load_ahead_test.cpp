@@ -31,7 +31,7 @@ class LoadAhead : public ::testing::Test {
 
     void SetUp() override {
         if (!std::filesystem::exists("data/image/object/entrance.png")) GTEST_SKIP() << "pictures not built";
-        std::filesystem::create_directory_symlink(dataDir, dir.path() / "data");
+        test_support::LinkFolder(dataDir, dir.path() / "data");
         cwd = std::make_unique<test_support::WorkingDirectory>(dir.path());
         platform_testing::UseHeadless();
         platform_testing::ReleaseAllInput();
