@@ -3,6 +3,7 @@
 // reading the file with its own decoder. The mixer is a plain function over the playing voices, called by the
 // host's audio device (platform/audio_device.cpp) or, without an audio device, by tests through
 // platform_testing::MixAudio.
+#include <ogg/ogg.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -34,11 +35,144 @@ constexpr size_t kStreamMinFrames = 8 * kMixRate;
 // Frames a playing voice decodes ahead at a time.
 constexpr size_t kStreamChunkFrames = 4096;
 
+// The largest sound file read at all, well above the game's longest music (a few MB).
+constexpr std::uint64_t kMaxFileBytes = 64u << 20;
+
+// Bytes read from sound files, for tests.
+std::atomic<std::uint64_t> bytesRead{0};
+
+// The largest Ogg page: its header, 255 lacing values and 255 segments of 255 bytes.
+constexpr std::int64_t kMaxPageBytes = 27 + 255 + 255 * 255;
+
+// Where the last whole page of the file ends, -1 when there is none. The file is searched backwards in
+// growing chunks, each read once and a page's length beyond, so that a long tail without pages (a damaged
+// file, a hole) is read about once. The decoder's own search for the last page starts over at the end for
+// every chunk it steps back, which reads tens of MB of tail thousands of times.
+std::int64_t EndOfLastPage(std::FILE* stream, std::int64_t size) {
+    std::int64_t chunk = 64 << 10;
+    for (std::int64_t chunkEnd = size; chunkEnd > 0;) {
+        const std::int64_t begin = std::max<std::int64_t>(0, chunkEnd - chunk);
+        const std::int64_t stop = std::min(size, chunkEnd + kMaxPageBytes);
+        if (::fseeko(stream, static_cast<off_t>(begin), SEEK_SET) != 0) return -1;
+        ogg_sync_state sync;
+        ogg_sync_init(&sync);
+        std::int64_t at = begin;    // the file offset of the next byte the sync examines
+        std::int64_t read = begin;  // the file offset of the next byte to read
+        std::int64_t lastEnd = -1;  // of the last page starting in this chunk
+        while (at < chunkEnd) {
+            ogg_page page;
+            const long n = ogg_sync_pageseek(&sync, &page);
+            if (n < 0) {
+                at -= n;
+            } else if (n > 0) {
+                lastEnd = at + n;
+                at += n;
+            } else {
+                const long want = static_cast<long>(std::min<std::int64_t>(64 << 10, stop - read));
+                char* buffer = want > 0 ? ogg_sync_buffer(&sync, want) : nullptr;
+                const size_t got =
+                    buffer != nullptr ? std::fread(buffer, 1, static_cast<size_t>(want), stream) : 0;
+                if (got == 0) break;
+                bytesRead.fetch_add(got, std::memory_order_relaxed);
+                ogg_sync_wrote(&sync, static_cast<long>(got));
+                read += static_cast<std::int64_t>(got);
+            }
+        }
+        ogg_sync_clear(&sync);
+        if (lastEnd >= 0) return lastEnd;
+        chunkEnd = begin;
+        chunk = std::min<std::int64_t>(chunk * 2, 4 << 20);
+    }
+    return -1;
+}
+
+// A sound file as the decoder sees it: the file up to the end of its last page. What follows the last page
+// can hold no sound, so a file that ends with a page (every good one) is read exactly as it is.
+struct SoundFile {
+    std::FILE* stream = nullptr;
+    std::int64_t size = 0;
+    std::int64_t end = -1;  // the end of the last page, found when the decoder first asks for the end
+    std::int64_t position = 0;
+    bool endless = false;  // no page was found
+};
+
+size_t ReadSoundFile(void* out, size_t size, size_t count, void* source) {
+    auto* file = static_cast<SoundFile*>(source);
+    const std::int64_t limit = file->end >= 0 ? file->end : file->size;
+    if (size == 0 || file->position >= limit) return 0;
+    const size_t want = static_cast<size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(size * count), limit - file->position));
+    const size_t got = std::fread(out, 1, want, file->stream);
+    file->position += static_cast<std::int64_t>(got);
+    bytesRead.fetch_add(got, std::memory_order_relaxed);
+    return got / size;
+}
+
+int SeekSoundFile(void* source, ogg_int64_t offset, int whence) {
+    auto* file = static_cast<SoundFile*>(source);
+    std::int64_t target = offset;
+    if (whence == SEEK_CUR) {
+        target += file->position;
+    } else if (whence == SEEK_END) {
+        if (file->end < 0) {
+            file->end = EndOfLastPage(file->stream, file->size);
+            // Without a whole page there is nothing to decode: the decoder is told that the end cannot be
+            // found (it asks where the seek went), and gives up.
+            if (file->end < 0) {
+                file->endless = true;
+                return -1;
+            }
+        }
+        target += file->end;
+    }
+    if (target < 0 || ::fseeko(file->stream, static_cast<off_t>(target), SEEK_SET) != 0) return -1;
+    file->position = target;
+    return 0;
+}
+
+long TellSoundFile(void* source) {
+    const auto* file = static_cast<SoundFile*>(source);
+    return file->endless ? -1 : static_cast<long>(file->position);
+}
+
+int CloseSoundFile(void* source) {
+    auto* file = static_cast<SoundFile*>(source);
+    std::fclose(file->stream);
+    delete file;
+    return 0;
+}
+
+// Opens a sound file for the decoder: only a regular file of a sane size, without blocking on a FIFO. `end`
+// is where its last page ends when that is known from an earlier open, else -1; *end is set to it.
+bool OpenSoundFile(const std::string& resolved, OggVorbis_File* file, std::int64_t* end) {
+    std::uint64_t size = 0;
+    const int fd = OpenDataFile(resolved, kMaxFileBytes, &size);
+    if (fd < 0) return false;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    auto* source = new SoundFile;
+    source->stream = stream;
+    source->size = static_cast<std::int64_t>(size);
+    if (*end >= 0) source->end = std::min(*end, source->size);
+    const ov_callbacks callbacks = {ReadSoundFile, SeekSoundFile, CloseSoundFile, TellSoundFile};
+    // Once open, the decoder owns the file and ov_clear closes it.
+    if (ov_open_callbacks(source, file, nullptr, 0, callbacks) != 0) {
+        CloseSoundFile(source);
+        return false;
+    }
+    *end = source->end >= 0 ? source->end : source->size;
+    return true;
+}
+
 // Interleaved stereo 16-bit samples at kMixRate, or the file they are decoded from while playing.
 struct SoundData {
     std::vector<std::int16_t> samples;
     std::string streamPath;  // resolved path of a sound decoded while it plays
     size_t streamFrames = 0;
+    std::int64_t streamEnd = -1;  // where its last page ends
     bool streamed() const { return !streamPath.empty(); }
     size_t frames() const { return streamed() ? streamFrames : samples.size() / 2; }
 };
@@ -51,7 +185,7 @@ struct Stream {
     size_t start = 0;                  // frame of buffer[0]
     size_t next = 0;                   // frame the decoder gives next
 
-    explicit Stream(const std::string& path) { open = ov_fopen(path.c_str(), &file) == 0; }
+    Stream(const std::string& path, std::int64_t end) { open = OpenSoundFile(path, &file, &end); }
     ~Stream() {
         if (open) ov_clear(&file);
     }
@@ -146,35 +280,17 @@ bool FitsTheMixer(const vorbis_info* info) {
            info->rate >= kMinFileRate && info->rate <= kMaxFileRate;
 }
 
-// The largest sound file read at all, well above the game's longest music (a few MB).
-constexpr std::uint64_t kMaxFileBytes = 64u << 20;
 // A sound decoded whole when it is loaded (every one that is not stereo music at the mixing rate) holds at
 // most this many frames, at the file's rate and at the mixing rate: 8 MiB of 16-bit stereo, 47 s at 44.1 kHz.
 // A longer one would stall the game while it is decoded and take hundreds of MB, even if it fits the limits
 // on what a file may declare.
 constexpr std::int64_t kMaxWholeFrames = std::int64_t{2} << 20;
 
-// Opens a sound file for the decoder: only a regular file of a sane size, without blocking on a FIFO.
-bool OpenSoundFile(const std::string& resolved, OggVorbis_File* file) {
-    const int fd = OpenDataFile(resolved, kMaxFileBytes, nullptr);
-    if (fd < 0) return false;
-    std::FILE* stream = ::fdopen(fd, "rb");
-    if (stream == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    // Once open, the decoder owns the stream and ov_clear closes it.
-    if (ov_open_callbacks(stream, file, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
-        std::fclose(stream);
-        return false;
-    }
-    return true;
-}
-
 std::shared_ptr<const SoundData> Decode(const std::string& path) {
     std::string resolved = ResolvePath(path);
     OggVorbis_File file;
-    if (!OpenSoundFile(resolved, &file)) return nullptr;
+    std::int64_t end = -1;
+    if (!OpenSoundFile(resolved, &file, &end)) return nullptr;
     vorbis_info* info = ov_info(&file, -1);
     const std::int64_t maxFrames = FitsTheMixer(info) ? kMaxSeconds * info->rate : 0;
     if (maxFrames == 0 || ov_pcm_total(&file, -1) > maxFrames) {
@@ -190,6 +306,7 @@ std::shared_ptr<const SoundData> Decode(const std::string& path) {
         auto data = std::make_shared<SoundData>();
         data->streamPath = resolved;
         data->streamFrames = static_cast<size_t>(total);
+        data->streamEnd = end;
         return data;
     }
     // Decoded whole: the declared length is held to the limit before anything is decoded, the decoded one
@@ -321,7 +438,7 @@ void StartVoice(Sound& sound, bool loop, bool fromStart, std::unique_ptr<Stream>
 
 // A decoder for a voice of the sound if it is streamed (file work, so called outside the lock).
 std::unique_ptr<Stream> OpenStream(const SoundData& data) {
-    return data.streamed() ? std::make_unique<Stream>(data.streamPath) : nullptr;
+    return data.streamed() ? std::make_unique<Stream>(data.streamPath, data.streamEnd) : nullptr;
 }
 
 }  // namespace
@@ -583,6 +700,10 @@ void platform_testing::MixAudio(std::int16_t* out, int frames) {
 
 int platform_testing::MixRate() {
     return kMixRate;
+}
+
+std::uint64_t platform_testing::SoundBytesRead() {
+    return bytesRead.load(std::memory_order_relaxed);
 }
 
 int platform_testing::LiveSounds() {

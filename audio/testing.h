@@ -24,4 +24,7 @@ int MixRate();
 // Live sounds, for leak checks.
 int LiveSounds();
 
+// Bytes read from sound files so far, by the decoders and in finding where a file's sound ends.
+std::uint64_t SoundBytesRead();
+
 }  // namespace platform_testing

@@ -1,8 +1,12 @@
 // The mixer: lengths after resampling, once and loop, three voices, the one-shot slot and the volume curve.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <vector>
 
 #include "support/headless.h"
@@ -13,6 +17,7 @@ namespace {
 using platform_testing::IsPlaying;
 using platform_testing::MixAudio;
 using platform_testing::PlayingSounds;
+using platform_testing::SoundBytesRead;
 using test_support::TempDir;
 
 class PlatformSound : public test_support::Headless {
@@ -200,6 +205,59 @@ TEST_F(PlatformSound, MissingFilesAndInvalidHandlesAreHarmless) {
     }
     EXPECT_EQ(PlaySoundFromFile(nullptr, kPlayBackground), -1);
     EXPECT_TRUE(PlayingSounds().empty());
+}
+
+// A damaged sound file may go on long after its last page: a hole, or bytes that hold no page. It plays just
+// as the file without the tail does, short sounds decoded whole as well as music decoded while it plays, and
+// loading and playing it reads the tail about once.
+TEST_F(PlatformSound, ATailWithoutPagesIsReadAboutOnceAndChangesNothing) {
+    struct TailCase {
+        const char* name;
+        int rate;
+        int channels;
+        int frames;
+        std::uintmax_t tailBytes;
+        bool hole;  // else bytes without a page
+    };
+    const TailCase cases[] = {
+        {"decoded whole, a hole", 22050, 1, 3000, std::uintmax_t{48} << 20, true},
+        {"played from the file, a hole", 44100, 2, 9 * 44100, std::uintmax_t{48} << 20, true},
+        {"decoded whole, noise", 32000, 2, 5000, std::uintmax_t{4} << 20, false},
+    };
+    for (const TailCase& c : cases) {
+        const std::string good =
+            Tone(std::string("good") + std::to_string(c.rate) + ".ogg", c.rate, c.frames, c.channels);
+        const std::string tailed = dir.file("tailed.ogg");
+        std::filesystem::remove(tailed);
+        std::filesystem::copy_file(good, tailed);
+        const std::uintmax_t goodBytes = std::filesystem::file_size(good);
+        if (c.hole) {
+            ASSERT_EQ(::truncate(tailed.c_str(), static_cast<off_t>(goodBytes + c.tailBytes)), 0) << c.name;
+        } else {
+            std::ofstream out(tailed, std::ios::binary | std::ios::app);
+            std::mt19937 random(7);
+            for (std::uintmax_t i = 0; i < c.tailBytes; ++i) out.put(static_cast<char>(random()));
+        }
+        ASSERT_EQ(std::filesystem::file_size(tailed), goodBytes + c.tailBytes) << c.name;
+
+        // Both played once, a little past their end.
+        const int frames = static_cast<int>(static_cast<long>(c.frames) * 44100 / c.rate) + 2000;
+        std::vector<std::int16_t> played[2];
+        std::uint64_t bytes[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const std::uint64_t before = SoundBytesRead();
+            const int sound = LoadSound((i == 0 ? good : tailed).c_str());
+            ASSERT_GT(sound, 0) << c.name;
+            ASSERT_EQ(StartSound(sound, kPlayBackground), 0) << c.name;
+            played[i].assign(static_cast<size_t>(frames) * 2, 0);
+            MixAudio(played[i].data(), frames);
+            bytes[i] = SoundBytesRead() - before;
+            DeleteAllSounds();
+        }
+        EXPECT_TRUE(played[0] == played[1]) << c.name;
+        EXPECT_GT(bytes[0], 0u) << c.name;
+        EXPECT_LT(bytes[1], bytes[0] + 2 * c.tailBytes) << c.name;
+    }
 }
 
 TEST_F(PlatformSound, PathsOfSoundsIgnoreCase) {
