@@ -293,14 +293,16 @@ std::optional<WindowRequest> WindowKeyOf(SDL_Keycode key, bool alt, bool ctrl) {
 }
 
 // The window's own keys: a press of one is recorded as a request for the host. Returns true when the key
-// press was one of them, so the game does not see it.
+// press was one of them, so the game does not see it. H, which only shows the touch aid over the picture, is
+// still a key to the game as well: as any other key, it goes on at a paused text, so the aid changes nothing
+// the game does.
 bool RecordWindowKey(SDL_Keycode key) {
     const bool alt = Held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
     const bool ctrl = Held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
     const std::optional<WindowRequest> request = WindowKeyOf(key, alt, ctrl);
     if (!request) return false;
     In().windowRequests.push_back(*request);
-    return true;
+    return *request != WindowRequest::TouchMarks;
 }
 
 int ButtonIndex(Uint8 button) {

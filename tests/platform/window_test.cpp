@@ -684,7 +684,7 @@ TEST_F(PlatformWindow, TouchMarksShowOverThePictureForTwoSecondsWhenAskedFor) {
 
     Tap(kH);
     ASSERT_EQ(PumpMessages(), 0);
-    EXPECT_EQ(IsAnyInputDown(kInputKeyboard), 0) << "H is the window's key, not the game's";
+    EXPECT_NE(IsAnyInputDown(kInputKeyboard), 0) << "H is a key to the game too: it goes on at a paused text";
     ASSERT_TRUE(TouchMarksWanted());
     SetTouchMarks(marks);
     ASSERT_EQ(PresentFrame(), 0);
