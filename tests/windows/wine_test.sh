@@ -67,8 +67,9 @@ rm -f "$shot"
 "$wineserver" -w || true
 # A first start in a fresh prefix can take a while: the screen is shot every few seconds until the title is
 # on it, for a minute at most.
+# The game's own window, whatever video driver the caller's headless tests ask for.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    SDL_AUDIODRIVER=dummy "$1" "$2/mirelunde.exe" --windowed --remember 2>"$3.log" &
+    env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$1" "$2/mirelunde.exe" --windowed --remember 2>"$3.log" &
     for attempt in $(seq 12); do
         sleep 5
         import -window root "$3"
