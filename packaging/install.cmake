@@ -79,8 +79,6 @@ install(FILES ${packaging_out}/${MIRELUNDE_APPSTREAM_ID}.metainfo.xml DESTINATIO
 install(FILES ${packaging_out}/mirelunde.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # Each package carries the licences in Debian's machine-readable form and the changelog.
 install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${packaging_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME mirelunde)
 install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/mirelunde-data COMPONENT data)
 # The desktop entry names the executable by its absolute path under the prefix used at install time, so that
